@@ -1,0 +1,29 @@
+#pragma once
+// Builds the engine and its services from the options, starts the game
+// from its first scene and runs frames until the run is over.
+#include <memory>
+#include <string>
+
+#include "app/LaunchOptions.h"
+
+namespace orvo {
+class Engine;
+class SettingsStore;
+}
+
+class Launcher {
+public:
+    explicit Launcher(LaunchOptions options);
+    ~Launcher();
+
+    // Returns the process exit code.
+    int Run();
+
+private:
+    bool SetUp();
+    void WriteSummary(long frames) const;
+
+    LaunchOptions options_;
+    std::unique_ptr<orvo::SettingsStore> store_;
+    std::unique_ptr<orvo::Engine> engine_;
+};

@@ -1,0 +1,41 @@
+// orvo: the game's launcher.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <regex>
+
+#include "app/Launcher.h"
+#include "platform/Log.h"
+
+int main(int argc, char** argv) {
+    LaunchOptions o;
+    CLI::App app{"Orvo Football"};
+    app.failure_message(CLI::FailureMessage::help);
+    std::string screen;
+    app.add_flag("--headless", o.headless, "Run without a window, as fast as possible");
+    app.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+    auto* seed = app.add_option("--seed", o.seed, "Seed of the random draws");
+    app.add_option("--data-dir", o.dataDir, "Folder of the player's saved state");
+    app.add_option("--content", o.contentDir, "Resource root (default: ./content)")->check(CLI::ExistingDirectory);
+    app.add_option("--screen", screen, "Screen size WxH in pixels (default 720x1280)");
+    app.add_option("--log-file", o.logFile, "Also write the log to this file");
+    app.add_option("--log-level", o.logLevel, "info, warning, error or off")
+        ->check(CLI::IsMember({"info", "warning", "error", "off"}, CLI::ignore_case));
+    app.add_option("--summary", o.summaryFile, "Write a JSON summary at exit");
+    app.add_option("--language", o.language, "Force the system language (for example ChineseSimplified)");
+    CLI11_PARSE(app, argc, argv);
+    o.seedGiven = seed->count() > 0;
+    if (!screen.empty()) {
+        std::smatch m;
+        std::regex re("^([0-9]{2,5})x([0-9]{2,5})$");
+        if (!std::regex_match(screen, m, re)) {
+            std::fprintf(stderr, "--screen: expected WxH such as 720x1280, got \"%s\"\n%s", screen.c_str(),
+                         app.help().c_str());
+            return 106;
+        }
+        o.screenWidth = std::stoi(m[1]);
+        o.screenHeight = std::stoi(m[2]);
+    }
+    Launcher launcher(std::move(o));
+    return launcher.Run();
+}

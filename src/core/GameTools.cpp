@@ -1,0 +1,59 @@
+#include "core/GameTools.h"
+
+#include <algorithm>
+
+#include "platform/PlayerPrefs.h"
+
+using orvo::PlayerPrefs;
+
+int GameTools::Level() { return PlayerPrefs::GetInt("Level", 1); }
+
+void GameTools::SetLevel(int value) {
+    PlayerPrefs::SetInt("Level", value);
+    UpdateLevelAction.Invoke();
+}
+
+std::string GameTools::NowBall() { return PlayerPrefs::GetString("NowBall", "Coin4"); }
+
+void GameTools::SetNowBall(const std::string& value) {
+    PlayerPrefs::SetString("NowBall", value);
+    updateNowBallAction.Invoke();
+}
+
+int GameTools::Coin() { return PlayerPrefs::GetInt("Coin", 0); }
+
+void GameTools::SetCoin(int value) {
+    PlayerPrefs::SetInt("Coin", value);
+    updateCoinAction.Invoke();
+}
+
+int GameTools::KeyCount() { return PlayerPrefs::GetInt("KeyCount", 0); }
+
+void GameTools::SetKeyCount(int value) {
+    PlayerPrefs::SetInt("KeyCount", std::clamp(value, 0, 3));
+    updateKeyCountAction.Invoke();
+}
+
+bool GameTools::IsSound() { return PlayerPrefs::GetInt("IsSound", 1) == 1; }
+void GameTools::SetIsSound(bool value) { PlayerPrefs::SetInt("IsSound", value ? 1 : 0); }
+
+bool GameTools::IsVibration() { return PlayerPrefs::GetInt("IsVibration", 1) == 1; }
+void GameTools::SetIsVibration(bool value) { PlayerPrefs::SetInt("IsVibration", value ? 1 : 0); }
+
+void GameTools::ResetTuning() {
+    movespeed = 17;
+    flymin = 20;
+    flymax = 80;
+    flyspeed = 146;
+    byfly = 60;
+    maxup = 11;
+    startmove = 202;
+    flystartmove = 10;
+    camerarota = 0.82f;
+    cameramove = 0.02f;
+    ballmass = 1.0f;
+    flyup = 1.33f;
+    drag = 0.82f;
+    touchsen = 35.0f;
+    downforce = 10.0f;
+}

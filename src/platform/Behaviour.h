@@ -1,0 +1,68 @@
+#pragma once
+// Scriptable component: lifecycle hooks, delayed calls and routines.
+#include <functional>
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Routine.h"
+
+namespace orvo {
+
+class Collision;
+class Collider;
+
+class Behaviour : public Component {
+public:
+    ~Behaviour() override;
+
+    bool enabled() const { return enabled_; }
+    void set_enabled(bool value);
+    bool isActiveAndEnabled() const;
+
+    // Lifecycle, called by the scene in creation order.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    // Physics callbacks (contacts name the other object; triggers report
+    // entries of colliders that belong to a rigid body).
+    virtual void OnCollisionEnter(const Collision& collision) {}
+    virtual void OnCollisionStay(const Collision& collision) {}
+    virtual void OnCollisionExit(const Collision& collision) {}
+    virtual void OnTriggerEnter(Collider* other) {}
+    virtual void OnTriggerExit(Collider* other) {}
+
+    // Delayed calls by name, in scaled game time. They keep running while the
+    // object is inactive and die with the component.
+    void Invoke(const std::string& method, float delaySeconds, std::function<void()> call);
+    void CancelInvoke();
+    void CancelInvoke(const std::string& method);
+    bool IsInvoking(const std::string& method) const;
+
+    // Routines run until their first suspension inside StartCoroutine, then
+    // resume after each frame's updates. Deactivating the object stops them.
+    void StartCoroutine(const std::string& name, Routine routine);
+    void StopCoroutine(const std::string& name);
+    void StopAllCoroutines();
+
+    const char* TypeName() const override { return "Behaviour"; }
+
+protected:
+    void OnOwnerActivated() override;
+    void OnOwnerDeactivated() override;
+    void OnComponentDestroyed() override;
+
+private:
+    friend class Scene;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // OnEnable ran and OnDisable did not yet
+};
+
+}  // namespace orvo

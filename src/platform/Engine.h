@@ -1,0 +1,76 @@
+#pragma once
+// One running game: the scene, frame time, timers, tweens, input and the
+// engine systems, stepped one frame at a time. Exactly one engine is current
+// per process; the static facades (Time, Input, ...) read it.
+#include <memory>
+#include <vector>
+
+#include "platform/InputState.h"
+#include "platform/InvokeScheduler.h"
+#include "platform/MainThreadDispatcher.h"
+#include "platform/RoutineScheduler.h"
+#include "platform/Scene.h"
+#include "platform/Tween.h"
+
+namespace orvo {
+
+class EngineSystem;
+
+struct FrameClock {
+    double time = 0;           // scaled
+    double unscaledTime = 0;
+    double fixedTime = 0;      // scaled, advanced per fixed step
+    float deltaTime = 0;
+    float unscaledDeltaTime = 0;
+    float timeScale = 1;
+    double accumulator = 0;
+    long frameCount = 0;
+    long fixedStepCount = 0;
+    bool inFixedStep = false;
+    double realStart = 0;
+};
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine* Current();
+
+    Scene& scene() { return *scene_; }
+    FrameClock& clock() { return clock_; }
+    InvokeScheduler& invokes() { return invokes_; }
+    RoutineScheduler& routines() { return routines_; }
+    TweenManager& tweens() { return tweens_; }
+    MainThreadDispatcher& dispatcher() { return dispatcher_; }
+    InputState& input() { return input_; }
+
+    // Systems are not owned; remove them before destroying them.
+    void AddSystem(EngineSystem* system);
+    void RemoveSystem(EngineSystem* system);
+
+    // Frame time above this is cut, so a stall does not become a burst of
+    // physics steps.
+    static constexpr float kMaximumDeltaTime = 1.0f / 3.0f;
+
+    // One frame of `unscaledDeltaTime` seconds, in the fixed order: input,
+    // dispatcher, starts, fixed steps, update, delayed calls, routines,
+    // tweens, late update, render, deferred destroys.
+    void Frame(float unscaledDeltaTime);
+    void RunFrames(int count, float unscaledDeltaTime);
+
+private:
+    std::unique_ptr<Scene> scene_;
+    FrameClock clock_;
+    InvokeScheduler invokes_;
+    RoutineScheduler routines_;
+    TweenManager tweens_;
+    MainThreadDispatcher dispatcher_;
+    InputState input_;
+    std::vector<EngineSystem*> systems_;
+    Engine* previous_ = nullptr;
+};
+
+}  // namespace orvo

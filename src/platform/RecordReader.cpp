@@ -1,0 +1,146 @@
+#include "platform/RecordReader.h"
+
+#include <cmath>
+
+namespace orvo {
+namespace {
+
+// JSON pointer escaping of one member name.
+std::string EscapeMember(std::string_view member) {
+    std::string escaped;
+    escaped.reserve(member.size());
+    for (char c : member) {
+        if (c == '~') {
+            escaped += "~0";
+        } else if (c == '/') {
+            escaped += "~1";
+        } else {
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+std::string NumberText(const nlohmann::json& value) { return value.dump(); }
+
+}  // namespace
+
+RecordReader::RecordReader(const nlohmann::json& node, std::string file, std::string path)
+    : node_(&node), file_(std::move(file)), path_(std::move(path)) {}
+
+bool RecordReader::Has(std::string_view member) const {
+    return node_->is_object() && node_->contains(std::string(member));
+}
+
+RecordReader RecordReader::Child(std::string_view member) const {
+    const nlohmann::json* value = Find(member);
+    if (!value) Fail("missing member \"" + std::string(member) + "\"");
+    return RecordReader(*value, file_, MemberPath(member));
+}
+
+RecordReader RecordReader::At(size_t index) const {
+    ExpectArray();
+    if (index >= node_->size()) {
+        Fail("index " + std::to_string(index) + " is past the end (" + std::to_string(node_->size()) +
+             " elements)");
+    }
+    return RecordReader((*node_)[index], file_, path_ + "/" + std::to_string(index));
+}
+
+size_t RecordReader::size() const {
+    return (node_->is_array() || node_->is_object()) ? node_->size() : 0;
+}
+
+void RecordReader::Fail(std::string_view what) const { throw ContentError(file_, path_, std::string(what)); }
+
+nlohmann::json RecordReader::ParseText(const std::string& text, const std::string& file) {
+    try {
+        return nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        // Drop the library's "[json.exception.parse_error.101] " tag.
+        std::string message = e.what();
+        if (size_t tagEnd = message.find("] "); message.rfind("[json.exception", 0) == 0 && tagEnd != std::string::npos) {
+            message.erase(0, tagEnd + 2);
+        }
+        throw ContentError(file, "", "invalid JSON at byte " + std::to_string(e.byte) + ": " + message);
+    }
+}
+
+std::string RecordReader::Describe(const nlohmann::json& value) {
+    switch (value.type()) {
+        case nlohmann::json::value_t::null: return "null";
+        case nlohmann::json::value_t::boolean: return "a boolean";
+        case nlohmann::json::value_t::number_integer:
+        case nlohmann::json::value_t::number_unsigned:
+        case nlohmann::json::value_t::number_float: return "a number";
+        case nlohmann::json::value_t::string: return "a string";
+        case nlohmann::json::value_t::array: return "an array";
+        case nlohmann::json::value_t::object: return "an object";
+        case nlohmann::json::value_t::binary: return "binary data";
+        case nlohmann::json::value_t::discarded: return "nothing";
+    }
+    return "an unknown value";
+}
+
+const nlohmann::json* RecordReader::Find(std::string_view member) const {
+    ExpectObject();
+    auto it = node_->find(std::string(member));
+    return it == node_->end() ? nullptr : &*it;
+}
+
+std::string RecordReader::MemberPath(std::string_view member) const { return path_ + "/" + EscapeMember(member); }
+
+void RecordReader::ExpectObject() const {
+    if (!node_->is_object()) Fail("expected an object, got " + Describe(*node_));
+}
+
+void RecordReader::ExpectArray() const {
+    if (!node_->is_array()) Fail("expected an array, got " + Describe(*node_));
+}
+
+bool RecordReader::ReadBool() const {
+    if (!node_->is_boolean()) Fail("expected true or false, got " + Describe(*node_));
+    return node_->get<bool>();
+}
+
+int64_t RecordReader::ReadInteger(int64_t min, int64_t max) const {
+    const std::string range = " (" + std::to_string(min) + " to " + std::to_string(max) + ")";
+    if (node_->is_number_unsigned()) {
+        const uint64_t value = node_->get<uint64_t>();
+        if (max < 0 || value > static_cast<uint64_t>(max)) Fail(NumberText(*node_) + " is out of range" + range);
+        return static_cast<int64_t>(value);
+    }
+    if (node_->is_number_integer()) {
+        const int64_t value = node_->get<int64_t>();
+        if (value < min || value > max) Fail(NumberText(*node_) + " is out of range" + range);
+        return value;
+    }
+    if (node_->is_number_float()) {
+        // Tools sometimes write whole numbers as 2.0; a fraction is a mistake.
+        const double value = node_->get<double>();
+        if (!std::isfinite(value) || std::trunc(value) != value) {
+            Fail("expected an integer, got " + NumberText(*node_));
+        }
+        // Compare in long double so that the int64 limits are exact.
+        if (static_cast<long double>(value) < static_cast<long double>(min) ||
+            static_cast<long double>(value) > static_cast<long double>(max)) {
+            Fail(NumberText(*node_) + " is out of range" + range);
+        }
+        return static_cast<int64_t>(value);
+    }
+    Fail("expected an integer, got " + Describe(*node_));
+}
+
+double RecordReader::ReadNumber(double lowest, double max) const {
+    if (!node_->is_number()) Fail("expected a number, got " + Describe(*node_));
+    const double value = node_->get<double>();
+    if (!std::isfinite(value) || value < lowest || value > max) Fail(NumberText(*node_) + " is out of range");
+    return value;
+}
+
+std::string RecordReader::ReadString() const {
+    if (!node_->is_string()) Fail("expected a string, got " + Describe(*node_));
+    return node_->get<std::string>();
+}
+
+}  // namespace orvo

@@ -1,0 +1,124 @@
+#pragma once
+// Fills C++ records from JSON with the rules content relies on:
+// - a member that is absent keeps the record's default value;
+// - members the record does not read are ignored;
+// - a member of the wrong type (null included) throws ContentError naming the
+//   file and the JSON path of the value.
+//
+// A record type takes part by having a member function
+//     void ReadRecord(const RecordReader& reader);
+// that calls reader.Read("Name", Name) for each of its fields. Supported field
+// types: bool, integers (no fractional part, in range of the type; 2.0 is
+// accepted as 2), float and double (integers accepted), std::string,
+// std::vector of any supported type, and records.
+//
+// A reader refers to the JSON value it was given and must not outlive it.
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/ContentError.h"
+
+namespace orvo {
+
+class RecordReader;
+
+template <class T>
+concept ReadableRecord = requires(T& record, const RecordReader& reader) { record.ReadRecord(reader); };
+
+class RecordReader {
+public:
+    // `path` is the JSON pointer of `node` within the file ("" for the root).
+    RecordReader(const nlohmann::json& node, std::string file, std::string path = "");
+
+    // Reads member `member` of this object into `field`; leaves `field` as it
+    // is when the member is absent. A vector is replaced as a whole.
+    template <class T>
+    void Read(std::string_view member, T& field) const {
+        const nlohmann::json* value = Find(member);
+        if (value) RecordReader(*value, file_, MemberPath(member)).ReadValue(field);
+    }
+
+    // Reads this reader's own value into `out` (the root of a file, an array element).
+    template <class T>
+    void ReadValue(T& out) const;
+
+    // True when this is an object with that member.
+    bool Has(std::string_view member) const;
+    // The member's value; fails when it is absent or this is not an object.
+    RecordReader Child(std::string_view member) const;
+    // An element of this array; fails when out of range or not an array.
+    RecordReader At(size_t index) const;
+    // Elements of an array or members of an object; 0 for anything else.
+    size_t size() const;
+
+    const nlohmann::json& json() const { return *node_; }
+    const std::string& file() const { return file_; }
+    const std::string& path() const { return path_; }
+
+    // Throws ContentError for this value: "<file>: <path>: <what>".
+    [[noreturn]] void Fail(std::string_view what) const;
+
+    // Parses a whole file's text; a syntax error becomes a ContentError
+    // naming the file and the byte offset.
+    static nlohmann::json ParseText(const std::string& text, const std::string& file);
+    // "a string", "an array", "null", ... for messages.
+    static std::string Describe(const nlohmann::json& value);
+
+private:
+    template <class T>
+    struct IsVector : std::false_type {};
+    template <class T, class A>
+    struct IsVector<std::vector<T, A>> : std::true_type {};
+
+    const nlohmann::json* Find(std::string_view member) const;
+    std::string MemberPath(std::string_view member) const;
+    void ExpectObject() const;
+    void ExpectArray() const;
+    bool ReadBool() const;
+    int64_t ReadInteger(int64_t min, int64_t max) const;
+    double ReadNumber(double lowest, double max) const;
+    std::string ReadString() const;
+
+    const nlohmann::json* node_;
+    std::string file_;
+    std::string path_;
+};
+
+template <class T>
+void RecordReader::ReadValue(T& out) const {
+    if constexpr (std::is_same_v<T, bool>) {
+        out = ReadBool();
+    } else if constexpr (std::is_integral_v<T>) {
+        static_assert(sizeof(T) < sizeof(int64_t) || std::is_signed_v<T>, "64-bit unsigned fields are not supported");
+        out = static_cast<T>(ReadInteger(std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
+    } else if constexpr (std::is_floating_point_v<T>) {
+        out = static_cast<T>(ReadNumber(std::numeric_limits<T>::lowest(), std::numeric_limits<T>::max()));
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        out = ReadString();
+    } else if constexpr (IsVector<T>::value) {
+        ExpectArray();
+        T result;
+        result.reserve(node_->size());
+        for (size_t i = 0; i < node_->size(); ++i) {
+            typename T::value_type item{};
+            At(i).ReadValue(item);
+            result.push_back(std::move(item));
+        }
+        out = std::move(result);
+    } else if constexpr (ReadableRecord<T>) {
+        ExpectObject();
+        out.ReadRecord(*this);
+    } else {
+        static_assert(ReadableRecord<T>, "RecordReader cannot read this type: give it ReadRecord(const RecordReader&)");
+    }
+}
+
+}  // namespace orvo

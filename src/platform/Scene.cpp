@@ -1,0 +1,228 @@
+#include "platform/Scene.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "platform/Behaviour.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+
+namespace orvo {
+
+Scene::Scene() = default;
+
+Scene::~Scene() {
+    // Teardown of the whole scene: no hooks run, objects simply go.
+    behaviours_.clear();
+    for (auto& o : objects_) o->transform_.children_.clear();
+    objects_.clear();
+}
+
+void Scene::SafeCall(Behaviour* b, const char* hook, const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        std::string who = b && b->gameObject() ? b->gameObject()->name() : std::string("?");
+        Log::Error(std::string(b ? b->TypeName() : "?") + "." + hook + " on " + who + ": " + e.what());
+    }
+}
+
+GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
+    GameObject* obj = CreateDetached(std::move(name));
+    FinishBuild(obj, parent, false);
+    return obj;
+}
+
+GameObject* Scene::CreateDetached(std::string name) {
+    objects_.push_back(std::make_unique<GameObject>(this, std::move(name)));
+    return objects_.back().get();
+}
+
+namespace {
+void CollectPreorder(GameObject* obj, std::vector<GameObject*>& out) {
+    out.push_back(obj);
+    for (Transform* c : obj->transform()->children()) CollectPreorder(c->gameObject(), out);
+}
+}  // namespace
+
+void Scene::FinishBuild(GameObject* root, Transform* parent, bool worldPositionStays) {
+    // Mark the tree as not yet in the scene while it is attached, so the
+    // activation pass below is the single place that wakes it.
+    std::vector<GameObject*> tree;
+    CollectPreorder(root, tree);
+    for (GameObject* o : tree) o->inScene_ = false;
+    if (parent) root->transform()->SetParent(parent, worldPositionStays);
+    // Compute the activation of the whole tree without notifications.
+    for (GameObject* o : tree) {
+        Transform* p = o->transform()->parent();
+        o->activeInHierarchy_ = o->activeSelf_ && (!p || p->gameObject()->activeInHierarchy_);
+    }
+    for (GameObject* o : tree) o->inScene_ = true;
+    for (GameObject* o : tree) {
+        if (!o->activeInHierarchy_) continue;
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            if (!c->pendingDestroy()) c->OnOwnerActivated();
+        }
+    }
+}
+
+void Scene::RegisterBehaviour(Behaviour* b) { behaviours_.push_back(b); }
+
+void Scene::OnComponentAttached(GameObject* owner, Component* c) {
+    if (auto* b = dynamic_cast<Behaviour*>(c)) RegisterBehaviour(b);
+    if (owner->inScene_ && owner->activeInHierarchy_) c->OnOwnerActivated();
+}
+
+void Scene::NotifyActivation(GameObject* obj, bool active) {
+    // Copy: hooks may add components.
+    std::vector<Component*> comps;
+    for (auto& c : obj->components_) comps.push_back(c.get());
+    for (Component* c : comps) {
+        if (c->pendingDestroy()) continue;
+        if (active) c->OnOwnerActivated();
+        else c->OnOwnerDeactivated();
+    }
+}
+
+std::vector<GameObject*> Scene::roots() const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (!o->transform_.parent() && o->inScene_ && !o->pendingDestroy()) out.push_back(o.get());
+    return out;
+}
+
+GameObject* Scene::Find(std::string_view path) const {
+    size_t slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    for (GameObject* r : roots()) {
+        if (r->name() != first) continue;
+        if (slash == std::string_view::npos) return r;
+        if (Transform* t = r->transform()->Find(path.substr(slash + 1))) return t->gameObject();
+    }
+    return nullptr;
+}
+
+void Scene::DestroyLater(GameObject* obj) {
+    if (!obj || obj->pendingDestroy()) return;
+    std::vector<GameObject*> tree;
+    CollectPreorder(obj, tree);
+    for (GameObject* o : tree) {
+        o->pendingDestroy_ = true;
+        for (auto& c : o->components_) c->pendingDestroy_ = true;
+    }
+    destroyQueue_.push_back(obj);
+}
+
+void Scene::DestroyLater(Component* c) {
+    if (!c || c->pendingDestroy()) return;
+    c->pendingDestroy_ = true;
+    componentDestroyQueue_.push_back(c);
+}
+
+void Scene::DestroyNow(GameObject* obj) {
+    if (!obj) return;
+    DestroyTree(obj);
+    Compact();
+}
+
+void Scene::DestroyTree(GameObject* obj) {
+    std::vector<GameObject*> tree;
+    CollectPreorder(obj, tree);
+    // Hooks first, while the whole tree still exists.
+    for (GameObject* o : tree) {
+        o->pendingDestroy_ = true;
+        for (auto& c : o->components_) {
+            c->pendingDestroy_ = true;
+            if (o->inScene_) c->OnComponentDestroyed();
+        }
+    }
+    obj->transform_.DetachFromParent();
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) RemoveObject(*it);
+}
+
+void Scene::RemoveObject(GameObject* obj) {
+    for (auto& c : obj->components_) {
+        auto* b = dynamic_cast<Behaviour*>(c.get());
+        if (!b) continue;
+        auto it = std::find(behaviours_.begin(), behaviours_.end(), b);
+        if (it != behaviours_.end()) { *it = nullptr; needsCompact_ = true; }
+    }
+    obj->transform_.children_.clear();
+    auto it = std::find_if(objects_.begin(), objects_.end(), [obj](auto& p) { return p.get() == obj; });
+    if (it != objects_.end()) {
+        std::swap(*it, objects_.back());
+        objects_.pop_back();
+    }
+}
+
+void Scene::FlushDestroys() {
+    // Destroys requested by OnDestroy hooks run in the same flush.
+    while (!componentDestroyQueue_.empty() || !destroyQueue_.empty()) {
+        auto comps = std::move(componentDestroyQueue_);
+        componentDestroyQueue_.clear();
+        for (Component* c : comps) {
+            GameObject* owner = c->gameObject();
+            // Skip components whose object goes as a whole below.
+            if (std::find(destroyQueue_.begin(), destroyQueue_.end(), owner) != destroyQueue_.end()) continue;
+            c->OnComponentDestroyed();
+            if (auto* b = dynamic_cast<Behaviour*>(c)) {
+                auto it = std::find(behaviours_.begin(), behaviours_.end(), b);
+                if (it != behaviours_.end()) { *it = nullptr; needsCompact_ = true; }
+            }
+            owner->RemoveComponentNow(c);
+        }
+        auto objs = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (GameObject* o : objs) {
+            // An ancestor may have been removed already in this batch.
+            bool exists = std::any_of(objects_.begin(), objects_.end(), [o](auto& p) { return p.get() == o; });
+            if (exists) DestroyTree(o);
+        }
+    }
+    Compact();
+}
+
+void Scene::Compact() {
+    if (!needsCompact_) return;
+    std::erase(behaviours_, nullptr);
+    needsCompact_ = false;
+}
+
+template <class F>
+void Scene::ForEachLive(F&& f) {
+    size_t count = behaviours_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (!b || b->pendingDestroy() || !b->enabled_ || !b->gameObject()->activeInHierarchy()) continue;
+        f(b);
+    }
+}
+
+void Scene::RunStarts() {
+    ForEachLive([](Behaviour* b) {
+        if (b->started_ || !b->awoken_) return;
+        b->started_ = true;
+        SafeCall(b, "Start", [b] { b->Start(); });
+    });
+}
+
+void Scene::RunFixedUpdate() {
+    ForEachLive([](Behaviour* b) {
+        if (b->started_) SafeCall(b, "FixedUpdate", [b] { b->FixedUpdate(); });
+    });
+}
+
+void Scene::RunUpdate() {
+    ForEachLive([](Behaviour* b) {
+        if (b->started_) SafeCall(b, "Update", [b] { b->Update(); });
+    });
+}
+
+void Scene::RunLateUpdate() {
+    ForEachLive([](Behaviour* b) {
+        if (b->started_) SafeCall(b, "LateUpdate", [b] { b->LateUpdate(); });
+    });
+}
+
+}  // namespace orvo

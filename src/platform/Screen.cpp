@@ -1,0 +1,29 @@
+#include "platform/Screen.h"
+
+#include <string>
+
+#include "platform/Log.h"
+
+namespace orvo {
+namespace {
+
+int screenWidth = Screen::kDefaultWidth;
+int screenHeight = Screen::kDefaultHeight;
+
+}  // namespace
+
+int Screen::width() { return screenWidth; }
+
+int Screen::height() { return screenHeight; }
+
+void Screen::SetSize(int width, int height) {
+    if (width < 1 || height < 1) {
+        Log::Error("Screen size " + std::to_string(width) + "x" + std::to_string(height) +
+                   " refused: both sides must be at least 1 pixel");
+        return;
+    }
+    screenWidth = width;
+    screenHeight = height;
+}
+
+}  // namespace orvo

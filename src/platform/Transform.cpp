@@ -1,0 +1,176 @@
+#include "platform/Transform.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/GameObject.h"
+#include "platform/RectTransform.h"
+#include "platform/Scene.h"
+
+namespace orvo {
+
+void Transform::MarkChanged() { ++localVersion_; }
+
+unsigned Transform::version() const {
+    unsigned v = localVersion_;
+    for (const Transform* p = parent_; p; p = p->parent_) v += p->localVersion_ * 2654435761u;
+    return v;
+}
+
+void Transform::set_localPosition(const Vector3& v) { localPosition_ = v; MarkChanged(); }
+void Transform::set_localRotation(const Quaternion& q) { localRotation_ = q; MarkChanged(); }
+void Transform::set_localScale(const Vector3& v) { localScale_ = v; MarkChanged(); }
+
+Matrix4x4 Transform::localToWorldMatrix() const {
+    Matrix4x4 m = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    for (const Transform* p = parent_; p; p = p->parent_)
+        m = Matrix4x4::TRS(p->localPosition_, p->localRotation_, p->localScale_) * m;
+    return m;
+}
+
+Vector3 Transform::position() const {
+    if (!parent_) return localPosition_;
+    return parent_->localToWorldMatrix().MultiplyPoint3x4(localPosition_);
+}
+
+void Transform::set_position(const Vector3& v) {
+    localPosition_ = parent_ ? parent_->worldToLocalMatrix().MultiplyPoint3x4(v) : v;
+    MarkChanged();
+}
+
+Quaternion Transform::rotation() const {
+    Quaternion q = localRotation_;
+    for (const Transform* p = parent_; p; p = p->parent_) q = p->localRotation_ * q;
+    return q;
+}
+
+void Transform::set_rotation(const Quaternion& q) {
+    localRotation_ = parent_ ? (parent_->rotation().Inverse() * q).normalized() : q.normalized();
+    MarkChanged();
+}
+
+void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
+    set_position(p);
+    set_rotation(q);
+}
+
+Vector3 Transform::lossyScale() const {
+    Vector3 s = localScale_;
+    for (const Transform* p = parent_; p; p = p->parent_) s = Vector3::Scale(s, p->localScale_);
+    return s;
+}
+
+void Transform::Translate(const Vector3& delta, Space space) {
+    if (space == Space::Self) set_position(position() + TransformDirection(delta));
+    else set_position(position() + delta);
+}
+
+void Transform::Rotate(const Vector3& euler, Space space) {
+    Quaternion r = Quaternion::Euler(euler.x, euler.y, euler.z);
+    if (space == Space::Self) set_localRotation(localRotation_ * r);
+    else set_rotation(r * rotation());
+}
+
+void Transform::Rotate(const Vector3& axis, float degrees, Space space) {
+    Quaternion r = Quaternion::AngleAxis(degrees, axis);
+    if (space == Space::Self) set_localRotation(localRotation_ * r);
+    else set_rotation(r * rotation());
+}
+
+void Transform::RotateAround(const Vector3& point, const Vector3& axis, float degrees) {
+    Quaternion r = Quaternion::AngleAxis(degrees, axis);
+    Vector3 offset = position() - point;
+    set_position(point + r * offset);
+    set_rotation(r * rotation());
+}
+
+void Transform::LookAt(const Vector3& target, const Vector3& worldUp) {
+    Vector3 dir = target - position();
+    if (dir.sqrMagnitude() < 1e-12f) return;
+    set_rotation(Quaternion::LookRotation(dir, worldUp));
+}
+
+Transform* Transform::root() const {
+    const Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return const_cast<Transform*>(t);
+}
+
+Transform* Transform::GetChild(int index) const {
+    if (index < 0 || index >= childCount()) return nullptr;
+    return children_[static_cast<size_t>(index)];
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* current = this;
+    while (!path.empty()) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        if (part.empty()) continue;
+        const Transform* next = nullptr;
+        for (Transform* c : current->children_) {
+            if (c->gameObject_->name() == part && !c->gameObject_->pendingDestroy()) { next = c; break; }
+        }
+        if (!next) return nullptr;
+        current = next;
+    }
+    return current == this ? nullptr : const_cast<Transform*>(current);
+}
+
+int Transform::GetSiblingIndex() const {
+    if (!parent_) return 0;
+    auto& s = parent_->children_;
+    return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (!parent_) return;
+    auto& s = parent_->children_;
+    s.erase(std::find(s.begin(), s.end(), this));
+    index = std::clamp(index, 0, static_cast<int>(s.size()));
+    s.insert(s.begin() + index, this);
+    parent_->MarkChanged();
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(parent_ ? parent_->childCount() : 0); }
+void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+
+bool Transform::IsChildOf(const Transform* other) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == other) return true;
+    return false;
+}
+
+void Transform::DetachFromParent() {
+    if (!parent_) return;
+    auto& s = parent_->children_;
+    s.erase(std::find(s.begin(), s.end(), this));
+    parent_ = nullptr;
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    if (newParent == parent_) return;
+    assert(!newParent || !newParent->IsChildOf(this));
+    if (newParent && newParent->IsChildOf(this)) return;
+    Vector3 pos = position();
+    Quaternion rot = rotation();
+    Vector3 scale = lossyScale();
+    DetachFromParent();
+    if (newParent) {
+        parent_ = newParent;
+        newParent->children_.push_back(this);
+    }
+    if (worldPositionStays) {
+        set_position(pos);
+        set_rotation(rot);
+        Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one();
+        auto safe = [](float a, float b) { return b != 0 ? a / b : a; };
+        localScale_ = Vector3(safe(scale.x, ps.x), safe(scale.y, ps.y), safe(scale.z, ps.z));
+    }
+    MarkChanged();
+    if (auto* rt = gameObject_->GetComponent<RectTransform>()) rt->Relayout();
+    gameObject_->RefreshActiveInHierarchy();
+}
+
+}  // namespace orvo

@@ -1,0 +1,64 @@
+#include "platform/Application.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "platform/LogCapture.h"
+
+namespace orvo {
+namespace {
+
+TEST(ApplicationTest, OpenURLHeadlessLogsAndRemembersTheAddress) {
+    LogCapture log;
+    Application::OpenURL("https://play.example.com/store/apps/details?id=com.orvo.football");
+    EXPECT_EQ(Application::lastOpenedURL(), "https://play.example.com/store/apps/details?id=com.orvo.football");
+    EXPECT_EQ(log.Count(LogLevel::Info, "OpenURL: https://play.example.com/store/apps/details?id=com.orvo.football"), 1);
+}
+
+TEST(ApplicationTest, OpenURLRefusesAnythingButAWebAddress) {
+    Application::OpenURL("http://example.com/ok");
+    const char* refused[] = {"file:///etc/passwd", "javascript:alert(1)", "market://details?id=x",
+                             "https://example.com/a b", "https://example.com/\n--help", "example.com", ""};
+    for (const char* url : refused) {
+        LogCapture log;
+        Application::OpenURL(url);
+        EXPECT_EQ(log.Count(LogLevel::Error, "OpenURL refused"), 1) << url;
+        EXPECT_EQ(Application::lastOpenedURL(), "http://example.com/ok") << url;
+    }
+    Application::OpenURL("HTTPS://EXAMPLE.COM/");
+    EXPECT_EQ(Application::lastOpenedURL(), "HTTPS://EXAMPLE.COM/");
+}
+
+TEST(ApplicationTest, DevelopmentBuildOverrideAndBack) {
+    Application::SetDevelopmentBuildOverride(false);
+    EXPECT_FALSE(Application::isDevelopmentBuild());
+    Application::SetDevelopmentBuildOverride(true);
+    EXPECT_TRUE(Application::isDevelopmentBuild());
+    Application::SetDevelopmentBuildOverride(std::nullopt);
+    EXPECT_EQ(Application::isDevelopmentBuild(), ORVO_DEVELOPMENT_BUILD != 0);
+}
+
+TEST(ApplicationTest, DefaultDataPathFollowsXdgThenHome) {
+    const char* oldXdg = std::getenv("XDG_DATA_HOME");
+    const char* oldHome = std::getenv("HOME");
+    const std::optional<std::string> xdg = oldXdg ? std::optional<std::string>(oldXdg) : std::nullopt;
+    const std::optional<std::string> home = oldHome ? std::optional<std::string>(oldHome) : std::nullopt;
+
+    setenv("HOME", "/home/player", 1);
+    setenv("XDG_DATA_HOME", "/data/xdg", 1);
+    EXPECT_EQ(Application::DefaultDataPath(), "/data/xdg/orvo-football");
+    setenv("XDG_DATA_HOME", "relative/ignored", 1);
+    EXPECT_EQ(Application::DefaultDataPath(), "/home/player/.local/share/orvo-football");
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(Application::DefaultDataPath(), "/home/player/.local/share/orvo-football");
+
+    if (xdg) setenv("XDG_DATA_HOME", xdg->c_str(), 1);
+    if (home) setenv("HOME", home->c_str(), 1);
+    else unsetenv("HOME");
+}
+
+}  // namespace
+}  // namespace orvo

@@ -1,0 +1,132 @@
+#include "platform/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "TestEngine.h"
+#include "platform/LogCapture.h"
+
+namespace orvo {
+namespace {
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class LogTest : public ::testing::Test {
+protected:
+    void TearDown() override { Log::ResetToDefault(); }
+    TempDir dir_;
+};
+
+TEST_F(LogTest, CaptureRecordsLevelAndTextInOrderWithChineseIntact) {
+    LogCapture capture;
+    Log::Info("未找到该UI界面：StartUI");
+    Log::Warning("没有这个音效: Kick");
+    Log::Error("plain error");
+    Log::Write(LogLevel::Off, "never logged");
+
+    const std::vector<LogLine> lines = capture.lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].level, LogLevel::Info);
+    EXPECT_EQ(lines[0].text, "未找到该UI界面：StartUI");
+    EXPECT_EQ(lines[1].level, LogLevel::Warning);
+    EXPECT_EQ(lines[1].text, "没有这个音效: Kick");
+    EXPECT_EQ(lines[2].level, LogLevel::Error);
+    EXPECT_TRUE(capture.Contains("UI界面"));
+    EXPECT_EQ(capture.Count("e"), 1);  // only "plain error" has an ASCII e
+    EXPECT_EQ(capture.Count(LogLevel::Warning, "Kick"), 1);
+    EXPECT_EQ(capture.Count(LogLevel::Error, "Kick"), 0);
+
+    capture.Clear();
+    EXPECT_TRUE(capture.lines().empty());
+    Log::Info("after clear");
+    EXPECT_EQ(capture.texts(), std::vector<std::string>{"after clear"});
+}
+
+TEST_F(LogTest, CaptureEndsWithItsLifetime) {
+    auto first = std::make_unique<LogCapture>();
+    Log::Info("one");
+    first.reset();
+    LogCapture second;
+    Log::Info("two");
+    EXPECT_EQ(second.texts(), std::vector<std::string>{"two"});
+}
+
+TEST_F(LogTest, FileGetsTheLinesAtOrAboveItsLevelByteForByte) {
+    const auto file = dir_.path() / "logs" / "game.log";
+    ASSERT_TRUE(Log::Configure({.console = false, .filePath = file.string(), .level = LogLevel::Warning}));
+    LogCapture capture;
+    Log::Info("信息行");
+    Log::Warning("警告：球 Coin4");
+    Log::Error("错误：没有模板");
+    Log::ResetToDefault();  // closes the file
+
+    const std::string text = ReadFile(file);
+    EXPECT_EQ(text.find("信息行"), std::string::npos);
+    EXPECT_NE(text.find("[warning] 警告：球 Coin4\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("[error] 错误：没有模板\n"), std::string::npos) << text;
+    // Captures see every line, whatever the outputs let through.
+    EXPECT_EQ(capture.lines().size(), 3u);
+}
+
+TEST_F(LogTest, UnopenableFileIsReportedAndLoggingGoesOn) {
+    std::ofstream(dir_.path() / "blocker") << "a file, not a folder";
+    LogCapture capture;
+    EXPECT_FALSE(Log::Configure({.console = false, .filePath = (dir_.path() / "blocker" / "x.log").string()}));
+    EXPECT_EQ(capture.Count(LogLevel::Error, "blocker"), 1);
+    Log::Info("still here");
+    EXPECT_TRUE(capture.Contains("still here"));
+}
+
+TEST_F(LogTest, LinesFromManyThreadsArriveWhole) {
+    ASSERT_TRUE(Log::Configure({.console = false}));
+    LogCapture capture;
+    constexpr int kThreads = 4;
+    constexpr int kLines = 250;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t] {
+            for (int i = 0; i < kLines; ++i) Log::Info("线程 " + std::to_string(t) + " 行 " + std::to_string(i));
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    const auto lines = capture.texts();
+    ASSERT_EQ(lines.size(), static_cast<size_t>(kThreads * kLines));
+    for (int t = 0; t < kThreads; ++t) {
+        // Each thread's lines keep their own order.
+        int next = 0;
+        const std::string prefix = "线程 " + std::to_string(t) + " 行 ";
+        for (const std::string& line : lines) {
+            if (line.rfind(prefix, 0) == 0) EXPECT_EQ(line, prefix + std::to_string(next++));
+        }
+        EXPECT_EQ(next, kLines);
+    }
+}
+
+TEST(LogLevelTest, ParseLevelAcceptsTheFourNamesInAnyCase) {
+    struct Case { const char* text; bool ok; LogLevel level; };
+    const Case cases[] = {
+        {"info", true, LogLevel::Info},     {"warning", true, LogLevel::Warning},
+        {"error", true, LogLevel::Error},   {"off", true, LogLevel::Off},
+        {"WARNING", true, LogLevel::Warning}, {"Error", true, LogLevel::Error},
+        {"", false, LogLevel::Off},         {"warn", false, LogLevel::Off},
+        {"debug", false, LogLevel::Off},    {" info", false, LogLevel::Off},
+        {"info\n", false, LogLevel::Off},
+    };
+    for (const Case& c : cases) {
+        LogLevel level = LogLevel::Off;
+        if (!c.ok) level = LogLevel::Warning;  // must stay untouched on failure
+        EXPECT_EQ(Log::ParseLevel(c.text, level), c.ok) << '"' << c.text << '"';
+        EXPECT_EQ(level, c.ok ? c.level : LogLevel::Warning) << '"' << c.text << '"';
+    }
+}
+
+}  // namespace
+}  // namespace orvo

@@ -1,0 +1,156 @@
+// The object tree, lifecycle hooks, deferred destroys and references.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TestEngine.h"
+#include "platform/Behaviour.h"
+#include "platform/GameObject.h"
+#include "platform/Time.h"
+
+using namespace orvo;
+
+namespace {
+std::vector<std::string> g_events;
+
+class Probe : public Behaviour {
+public:
+    std::string id;
+    const char* TypeName() const override { return "Probe"; }
+    void Awake() override { g_events.push_back(id + ".Awake"); }
+    void OnEnable() override { g_events.push_back(id + ".OnEnable"); }
+    void Start() override { g_events.push_back(id + ".Start"); }
+    void Update() override { ++updates; }
+    void FixedUpdate() override { ++fixedUpdates; }
+    void OnDisable() override { g_events.push_back(id + ".OnDisable"); }
+    void OnDestroy() override { g_events.push_back(id + ".OnDestroy"); }
+    int updates = 0;
+    int fixedUpdates = 0;
+};
+
+Probe* AddProbe(GameObject* o, std::string id) {
+    auto* p = o->AddComponent<Probe>();
+    p->id = std::move(id);
+    return p;
+}
+}  // namespace
+
+class SceneTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_events.clear(); }
+    TestEngine game;
+};
+
+TEST_F(SceneTest, FindsChildrenByNamePathAndIndex) {
+    Scene& s = game.scene();
+    GameObject* root = s.CreateGameObject("Root");
+    GameObject* pos = s.CreateGameObject("Pos", root->transform());
+    GameObject* goal = s.CreateGameObject("GoalPos", pos->transform());
+    GameObject* other = s.CreateGameObject("Other", root->transform());
+    EXPECT_EQ(root->transform()->Find("Pos"), pos->transform());
+    EXPECT_EQ(root->transform()->Find("Pos/GoalPos"), goal->transform());
+    EXPECT_EQ(root->transform()->Find("Pos/Missing"), nullptr);
+    EXPECT_EQ(root->transform()->Find("GoalPos"), nullptr) << "Find looks at direct children only";
+    EXPECT_EQ(root->transform()->GetChild(1), other->transform());
+    EXPECT_EQ(root->transform()->GetChild(2), nullptr);
+    pos->transform()->SetAsLastSibling();
+    EXPECT_EQ(root->transform()->GetChild(0), other->transform());
+    EXPECT_EQ(pos->transform()->GetSiblingIndex(), 1);
+    EXPECT_EQ(s.Find("Root/Pos/GoalPos"), goal);
+}
+
+TEST_F(SceneTest, SetParentKeepsWorldPoseOrLocalValues) {
+    Scene& s = game.scene();
+    GameObject* a = s.CreateGameObject("A");
+    a->transform()->set_position({10, 0, 0});
+    a->transform()->set_rotation(Quaternion::Euler(0, 90, 0));
+    GameObject* b = s.CreateGameObject("B");
+    b->transform()->set_position({10, 0, 5});
+    b->transform()->SetParent(a->transform(), true);
+    EXPECT_NEAR(b->transform()->position().z, 5, 1e-4);
+    EXPECT_NEAR(b->transform()->localPosition().x, -5, 1e-4) << "+z of the world is -x of a parent turned 90°";
+    GameObject* c = s.CreateGameObject("C");
+    c->transform()->set_localPosition({0, 0, 1});
+    c->transform()->SetParent(a->transform(), false);
+    EXPECT_NEAR(c->transform()->position().x, 11, 1e-4);
+}
+
+TEST_F(SceneTest, HooksRunInOrderAndActivationGovernsThem) {
+    Scene& s = game.scene();
+    GameObject* parent = s.CreateGameObject("P");
+    GameObject* child = s.CreateGameObject("C", parent->transform());
+    child->SetActive(false);
+    Probe* p = AddProbe(child, "c");
+    EXPECT_TRUE(g_events.empty()) << "an inactive object is not woken";
+    child->SetActive(true);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
+    game.Frames(1);
+    EXPECT_EQ(g_events.back(), "c.Start");
+    EXPECT_EQ(p->updates, 1);
+    parent->SetActive(false);
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_TRUE(child->activeSelf());
+    EXPECT_EQ(g_events.back(), "c.OnDisable");
+    game.Frames(3);
+    EXPECT_EQ(p->updates, 1) << "no updates while inactive in the hierarchy";
+    parent->SetActive(true);
+    game.Frames(1);
+    EXPECT_EQ(p->updates, 2);
+    EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "c.Start"), 1);
+}
+
+TEST_F(SceneTest, FixedStepsFollowScaledTime) {
+    GameObject* o = game.scene().CreateGameObject("O");
+    Probe* p = AddProbe(o, "p");
+    game.Frames(60);  // one second at 1/60
+    EXPECT_EQ(p->fixedUpdates, 50);
+    Time::set_timeScale(0.5f);
+    game.Frames(60);
+    EXPECT_EQ(p->fixedUpdates, 75);
+    Time::set_timeScale(0);
+    game.Frames(10);
+    EXPECT_EQ(p->fixedUpdates, 75);
+    EXPECT_EQ(p->updates, 130) << "updates run whatever the time scale";
+}
+
+TEST_F(SceneTest, DestroyIsDeferredAndReferencesSeeIt) {
+    Scene& s = game.scene();
+    GameObject* root = s.CreateGameObject("Root");
+    GameObject* child = s.CreateGameObject("Child", root->transform());
+    Probe* p = AddProbe(child, "c");
+    Ref<GameObject> rootRef(root);
+    Ref<Probe> probeRef(p);
+    Object::Destroy(root);
+    EXPECT_TRUE(rootRef) << "still there until the end of the frame";
+    EXPECT_TRUE(root->pendingDestroy());
+    game.Frames(1);
+    EXPECT_FALSE(rootRef);
+    EXPECT_FALSE(probeRef);
+    EXPECT_EQ(probeRef.get(), nullptr);
+    EXPECT_EQ(g_events.back(), "c.OnDestroy");
+    EXPECT_EQ(s.Find("Root"), nullptr);
+}
+
+TEST_F(SceneTest, DestroyingAComponentKeepsItsObject) {
+    GameObject* o = game.scene().CreateGameObject("O");
+    Probe* p = AddProbe(o, "p");
+    Ref<Probe> ref(p);
+    Object::Destroy(p);
+    EXPECT_EQ(o->GetComponent<Probe>(), nullptr) << "a component marked for destruction is not found";
+    game.Frames(1);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(o->components().size(), 0u);
+    EXPECT_NE(game.scene().Find("O"), nullptr);
+}
+
+TEST_F(SceneTest, ThrowingHookIsLoggedAndFrameGoesOn) {
+    struct Thrower : Behaviour {
+        void Update() override { throw std::runtime_error("boom"); }
+    };
+    GameObject* o = game.scene().CreateGameObject("O");
+    o->AddComponent<Thrower>();
+    Probe* p = AddProbe(o, "after");
+    game.Frames(2);
+    EXPECT_EQ(p->updates, 2);
+}

@@ -1,0 +1,83 @@
+// Templates and the resource root.
+#include <gtest/gtest.h>
+
+#include "GameFixture.h"
+#include "platform/CanvasGroup.h"
+#include "platform/ContentError.h"
+#include "platform/GameObject.h"
+#include "platform/RectTransform.h"
+#include "platform/Resources.h"
+
+using namespace orvo;
+
+class TemplateTest : public ::testing::Test {
+protected:
+    GameFixture fx;
+};
+
+TEST_F(TemplateTest, ContentErrorsNameFileAndJsonPath) {
+    struct Case { const char* path; const char* jsonPath; const char* detail; } cases[] = {
+        {"Prefabs/Bad/WrongType", "/children/1/components/0/alpha", "expected a number"},
+        {"Prefabs/Bad/UnknownType", "/components/0/type", "NoSuchComponent"},
+    };
+    for (auto& c : cases) {
+        size_t before = fx.game.scene().objectCount();
+        try {
+            Resources::Instantiate(c.path);
+            ADD_FAILURE() << c.path << " should not load";
+        } catch (const ContentError& e) {
+            std::string what = e.what();
+            EXPECT_NE(what.find(std::string(c.path) + ".json"), std::string::npos) << what;
+            EXPECT_EQ(e.jsonPath(), c.jsonPath) << what;
+            EXPECT_NE(what.find(c.detail), std::string::npos) << what;
+        }
+        EXPECT_EQ(fx.game.scene().objectCount(), before) << "a failed build leaves nothing behind";
+    }
+}
+
+TEST_F(TemplateTest, IncludedTemplateTakesTheIncludersOverrides) {
+    GameObject* outer = Resources::Instantiate("Prefabs/Bad/Include");
+    ASSERT_NE(outer, nullptr);
+    Transform* inner = outer->transform()->Find("Inner");
+    ASSERT_NE(inner, nullptr);
+    EXPECT_FALSE(inner->gameObject()->activeSelf());
+    EXPECT_NE(inner->gameObject()->GetComponent<CanvasGroup>(), nullptr);
+    EXPECT_NE(inner->gameObject()->GetComponent<RectTransform>(), nullptr);
+}
+
+TEST_F(TemplateTest, MissingResourcesAreAbsentAndPathsStayInsideTheRoot) {
+    EXPECT_EQ(Resources::Load("Prefabs/UI/NoSuchThing"), nullptr);
+    EXPECT_EQ(Resources::Instantiate("Prefabs/UI/NoSuchThing"), nullptr);
+    EXPECT_EQ(Resources::FilePath("../CMakeLists", ".txt"), "");
+    EXPECT_EQ(Resources::FilePath("/etc/passwd", ""), "");
+}
+
+TEST_F(TemplateTest, FolderListingIsSortedByFileName) {
+    auto all = Resources::LoadAll("Prefabs/Bad");
+    EXPECT_EQ(all, (std::vector<std::string>{"Prefabs/Bad/Include", "Prefabs/Bad/UnknownType", "Prefabs/Bad/WrongType"}));
+    EXPECT_TRUE(Resources::LoadAll("Prefabs/NoFolder").empty());
+}
+
+TEST_F(TemplateTest, RectTransformsFollowTheirParent) {
+    GameObject* parent = fx.game.scene().CreateGameObject("Parent");
+    auto* prt = parent->AddComponent<RectTransform>();
+    prt->set_sizeDelta({400, 200});
+    GameObject* child = fx.game.scene().CreateGameObject("Child", parent->transform());
+    auto* rt = child->AddComponent<RectTransform>();
+    rt->set_anchorMin({1, 1});
+    rt->set_anchorMax({1, 1});
+    rt->set_pivot({1, 1});
+    rt->set_sizeDelta({50, 20});
+    rt->set_anchoredPosition({-10, -5});
+    EXPECT_FLOAT_EQ(child->transform()->localPosition().x, 190);
+    EXPECT_FLOAT_EQ(child->transform()->localPosition().y, 95);
+    GameObject* stretch = fx.game.scene().CreateGameObject("Stretch", parent->transform());
+    auto* srt = stretch->AddComponent<RectTransform>();
+    srt->set_anchorMin({0, 0});
+    srt->set_anchorMax({1, 1});
+    srt->set_sizeDelta({-20, -20});
+    EXPECT_FLOAT_EQ(srt->rect().width, 380);
+    prt->set_sizeDelta({600, 200});
+    EXPECT_FLOAT_EQ(srt->rect().width, 580);
+    EXPECT_FLOAT_EQ(child->transform()->localPosition().x, 290) << "a parent resize lays the children out again";
+}
