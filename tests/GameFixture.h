@@ -3,9 +3,11 @@
 // singletons and notifications reset, and the test content searched after
 // the real content.
 #include "TestEngine.h"
+#include "ads/AdsCenter.h"
 #include "ads/AdsController.h"
 #include "core/GameTools.h"
 #include "core/OrvoGameManager.h"
+#include "level/ObjectPool.h"
 #include "platform/AppSettings.h"
 #include "platform/Device.h"
 
@@ -24,6 +26,8 @@ public:
     static void ResetGameStatics() {
         OrvoGameManager::ResetInstanceForTesting();
         AdsController::ResetInstanceForTesting();
+        AdsCenter::ResetInstanceForTesting();
+        ObjectPool::ResetInstanceForTesting();
         GameTools::UpdateLevelAction.Clear();
         GameTools::updateNowBallAction.Clear();
         GameTools::updateCoinAction.Clear();

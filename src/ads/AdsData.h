@@ -1,6 +1,7 @@
 #pragma once
-// The placement lists of both editions (rebuilt from the tab-separated
-// tables by the authoring tool; the game reads the stored lists).
+// The placement lists of both editions. The authoring tool rebuilds them
+// from the tab-separated tables (AdsDataRebuild); the running game reads the
+// stored lists and never parses the tables.
 #include <vector>
 
 #include "ads/AdsInfo.h"
@@ -9,6 +10,13 @@ class AdsData {
 public:
     std::vector<AdsInfo> IosAppLovinMax;
     std::vector<AdsInfo> AndroidAppLovinMax;
+
+    // Rebuild one list from its table. A faulty row stops the rebuild with a
+    // ContentError; the list then holds the rows before it.
+    void GetIOSAppLovinMaxInfo();
+    void GetAndroidAppLovinMaxInfo();
+    // The authoring tool's validation: iOS first, then Android.
+    void OnValidate();
 
     void ReadRecord(const orvo::RecordReader& r) {
         r.Read("IosAppLovinMax", IosAppLovinMax);

@@ -6,7 +6,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ContentCheck.h"
+#include "app/DevelopmentPlay.h"
+#include "app/WindowedRun.h"
 #include "core/GameTools.h"
+#include "level/PlayTrace.h"
 #include "platform/AppSettings.h"
 #include "platform/Application.h"
 #include "platform/Device.h"
@@ -30,6 +34,8 @@ constexpr const char* kStoreFile = "prefs.sqlite3";
 Launcher::Launcher(LaunchOptions options) : options_(std::move(options)) {}
 
 Launcher::~Launcher() {
+    if (trace_ && engine_) engine_->RemoveSystem(trace_.get());
+    windowed_.reset();
     engine_.reset();
     PlayerPrefs::SetStore(nullptr);
 }
@@ -60,6 +66,7 @@ bool Launcher::SetUp() {
     Screen::SetSize(options_.screenWidth, options_.screenHeight);
 
     engine_ = std::make_unique<Engine>();
+    if (options_.checkContent) return true;  // inspects the content only
     GameObject* scene = Resources::Instantiate(kFirstScene);
     if (!scene) {
         Log::Error(std::string("No first scene at ") + Resources::Root() + "/" + kFirstScene + ".json");
@@ -75,11 +82,33 @@ int Launcher::Run() {
         Log::Error(std::string("Start-up failed: ") + e.what());
         return 2;
     }
+    if (options_.checkContent) return ContentCheck::RunTool();
+    if (!options_.traceFile.empty()) {
+        trace_ = std::make_unique<PlayTrace>();
+        if (!trace_->Open(options_.traceFile)) {
+            Log::Error(trace_->error());
+            return 2;
+        }
+        engine_->AddSystem(trace_.get());
+    }
+    if (options_.playLevel > 0 && !DevelopmentPlay::Start(options_.playLevel)) return 3;
+    windowed_ = WindowedRun::Open(options_, *engine_);
+    bool inWindow = windowed_ && windowed_->visible();
     long frames = options_.frames;
-    if (frames < 0) frames = LaunchOptions::kDefaultHeadlessFrames;
+    if (frames < 0 && !inWindow) frames = LaunchOptions::kDefaultHeadlessFrames;
     long played = 0;
-    for (; played < frames; ++played) engine_->Frame(kHeadlessFrameTime);
+    // A window runs on real time until it is closed (or --frames); headless
+    // runs use a fixed frame so that a seed and a script replay exactly.
+    for (; frames < 0 || played < frames; ++played) {
+        if (inWindow && windowed_->closeRequested()) break;
+        engine_->Frame(inWindow ? windowed_->NextFrameTime() : kHeadlessFrameTime);
+    }
     WriteSummary(played);
+    if (!options_.screenshotFile.empty() && (!windowed_ || windowed_->screenshotMissing())) {
+        Log::Error("Screenshot: frame " + std::to_string(options_.screenshotFrame) + " was not written to " +
+                   options_.screenshotFile + " (the run had " + std::to_string(played) + " frames)");
+        return 4;
+    }
     return 0;
 }
 
@@ -91,6 +120,7 @@ void Launcher::WriteSummary(long frames) const {
     j["keyCount"] = GameTools::KeyCount();
     j["nowBall"] = GameTools::NowBall();
     j["frames"] = frames;
+    DevelopmentPlay::AddToSummary(j);
     std::ofstream out(options_.summaryFile);
     if (!out) {
         Log::Error("Cannot write the summary to " + options_.summaryFile);

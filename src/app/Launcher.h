@@ -11,6 +11,9 @@ class Engine;
 class SettingsStore;
 }
 
+class PlayTrace;
+class WindowedRun;
+
 class Launcher {
 public:
     explicit Launcher(LaunchOptions options);
@@ -26,4 +29,6 @@ private:
     LaunchOptions options_;
     std::unique_ptr<orvo::SettingsStore> store_;
     std::unique_ptr<orvo::Engine> engine_;
+    std::unique_ptr<PlayTrace> trace_;
+    std::unique_ptr<WindowedRun> windowed_;  // null when headless
 };

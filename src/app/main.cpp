@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <regex>
 
+#include "ads/AdsDataRebuild.h"
 #include "app/Launcher.h"
+#include "platform/AppSettings.h"
 #include "platform/Log.h"
 
 int main(int argc, char** argv) {
@@ -23,7 +25,23 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"info", "warning", "error", "off"}, CLI::ignore_case));
     app.add_option("--summary", o.summaryFile, "Write a JSON summary at exit");
     app.add_option("--language", o.language, "Force the system language (for example ChineseSimplified)");
+    std::string adsConfig;
+    app.add_option("--ads-config", adsConfig, "Behaviour of the simulated advert SDK (JSON file)")
+        ->check(CLI::ExistingFile);
+    bool rebuildAds = false;
+    app.add_flag("--rebuild-ads", rebuildAds,
+                 "Rebuild content/AdsData.json from the advert tables (AdvertisementData_AppLovinMax_*.txt) and exit");
+    app.add_option("--play-level", o.playLevel, "After start-up, place level N and start play (skips the screens)")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--trace", o.traceFile, "Write one JSON line per physics step while a level is in play");
+    app.add_flag("--check-content", o.checkContent,
+                 "Check the templates and layouts, print every fault and exit (non-zero on any)");
+    app.add_option("--screenshot", o.screenshotFile, "Write a frame to this PNG file (works without a display)");
+    app.add_option("--screenshot-frame", o.screenshotFrame, "The frame --screenshot writes, counted from 1 (default 1)")
+        ->check(CLI::PositiveNumber);
     CLI11_PARSE(app, argc, argv);
+    if (rebuildAds) return AdsDataRebuild::RunTool(o.contentDir);
+    if (!adsConfig.empty()) orvo::AppSettings::Set("ads_config", adsConfig);
     o.seedGiven = seed->count() > 0;
     if (!screen.empty()) {
         std::smatch m;

@@ -1,12 +1,16 @@
 #include "core/OrvoGameManager.h"
 
 #include "ads/AdsController.h"
+#include "core/AudioManager.h"
 #include "core/GlobalCanvas.h"
+#include "level/OrvoSceneManager.h"
 #include "platform/AppSettings.h"
 #include "platform/Application.h"
 #include "platform/ContentError.h"
 #include "platform/Device.h"
 #include "platform/Input.h"
+#include "platform/MaxSdk.h"
+#include "platform/MaxSdkCallbacks.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/RectTransform.h"
 #include "platform/Resources.h"
@@ -28,6 +32,8 @@ OrvoGameManager::OrvoGameManager() {
     LoadRequiredRecord("AdvertisementData", AdvertisementData);
     IsChineseLanguage = IsChineseSystemLanguage(Device::SystemLanguage());
     LanguageImageID = IsChineseLanguage ? "_cn" : "_en";
+    // Kept for the whole run: a second Init registers this same callback again.
+    sdkInitializedCallback_ = [this](const MaxSdkConfiguration& configuration) { OnSdkInitialized(configuration); };
 }
 
 bool OrvoGameManager::IsChineseSystemLanguage(const std::string& lang) {
@@ -37,12 +43,31 @@ bool OrvoGameManager::IsChineseSystemLanguage(const std::string& lang) {
 void OrvoGameManager::Init() {
     Step("GlobalCanvas.Init");
     GlobalCanvas::Instance()->Init();
+    Step("AdsController.Init");
+    AdsController::Instance()->Init();
     Step("AdsInit");
     AdsInit();
+    Step("MaxSdk.RegisterInitialized");
+    MaxSdkCallbacks::Instance().OnSdkInitializedEvent.Add(this, "OnSdkInitialized", sdkInitializedCallback_);
+    Step("MaxSdk.SetSdkKey");
+    MaxSdk::SetSdkKey(AppSettings::Get("max_sdk_key"));
+    Step("MaxSdk.InitializeSdk");
+    MaxSdk::InitializeSdk();
+    Step("AudioManager.InitAudio");
+    AudioManager::Instance()->InitAudio();
     Step("MultiTouchOff");
     Input::set_multiTouchEnabled(false);
     Step("IsUnLockCoin4");
     PlayerPrefs::SetInt("IsUnLockCoin4", 1);
+    Step("OrvoSceneManager.Init");
+    OrvoSceneManager::Instance()->Init();
+}
+
+void OrvoGameManager::OnSdkInitialized(const MaxSdkConfiguration&) {
+    if (Application::isDevelopmentBuild()) MaxSdk::ShowMediationDebugger();
+    AdsController::Instance()->Play("banner");
+    AdsController::Instance()->LoadAds("interstitial");
+    AdsController::Instance()->LoadAds("reward");
 }
 
 float OrvoGameManager::BannerHeightFor(float screenHeight) {

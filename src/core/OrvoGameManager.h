@@ -1,12 +1,14 @@
 #pragma once
 // The top-level manager: loads the advert records, picks the picture
 // language, and starts every other manager in a fixed order.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "ads/AdsData.h"
 #include "ads/AdvertisementData.h"
 #include "core/Single.h"
+#include "platform/MaxSdkConfiguration.h"
 
 class OrvoGameManager : public Brantel::Single<OrvoGameManager> {
 public:
@@ -18,6 +20,9 @@ public:
     void Init();
     void AdsInit();
     void OpenStore(const std::string& id);
+    // The mediation SDK has started: the banner is requested and an
+    // interstitial and a rewarded advert are preloaded.
+    void OnSdkInitialized(const orvo::MaxSdkConfiguration& configuration);
 
     // The store's details page for an app id, with the id escaped as a
     // query value.
@@ -36,4 +41,5 @@ private:
     OrvoGameManager();
     void Step(const char* name) { startupSteps_.push_back(name); }
     std::vector<std::string> startupSteps_;
+    std::function<void(const orvo::MaxSdkConfiguration&)> sdkInitializedCallback_;
 };

@@ -1,9 +1,11 @@
 #include "core/UIBase.h"
 
 #include "core/OrvoGameManager.h"
+#include "platform/Button.h"
 #include "platform/CanvasGroup.h"
 #include "platform/ContentError.h"
 #include "platform/GameObject.h"
+#include "platform/Ref.h"
 #include "platform/Sprite.h"
 
 void UIBase::SetInput(bool on) {
@@ -29,6 +31,17 @@ void UIBase::ClickEvent(const UIAction& action) {
 }
 
 void UIBase::SetTriggerVisible(bool SetVisible) { SetInput(SetVisible); }
+
+void UIBase::AddClickEvent(orvo::Button* button, UIAction action, bool IsOnce) {
+    if (!button) return;
+    // The listener holds the screen weakly: a click after the screen is gone does nothing.
+    orvo::Ref<UIBase> self(this);
+    button->onClick += [self, action = std::move(action), IsOnce] {
+        if (!self) return;
+        if (IsOnce) self->ClickEventOnce(action);
+        else self->ClickEvent(action);
+    };
+}
 
 void UIBase::ClickEventOnce(const UIAction& action) {
     SetInput(false);

@@ -8,6 +8,7 @@
 #include "platform/Behaviour.h"
 
 namespace orvo {
+class Button;
 class CanvasGroup;
 class Sprite;
 }
@@ -30,6 +31,9 @@ public:
     virtual void ClickEvent(const UIAction& action);
 
     void SetTriggerVisible(bool SetVisible);
+    // Clicks of the button run the action through ClickEventOnce when
+    // IsOnce, else through the virtual ClickEvent.
+    void AddClickEvent(orvo::Button* button, UIAction action, bool IsOnce);
     // Input off, then the action; the input stays off until the next Open
     // or SetTriggerVisible(true), so a button bound this way fires once.
     void ClickEventOnce(const UIAction& action);

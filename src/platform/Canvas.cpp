@@ -4,6 +4,8 @@
 #include "platform/CanvasScaler.h"
 #include "platform/ComponentReader.h"
 #include "platform/ComponentRegistry.h"
+#include "platform/Engine.h"
+#include "platform/EventSystem.h"
 #include "platform/GameObject.h"
 #include "platform/RectTransform.h"
 #include "platform/Screen.h"
@@ -18,6 +20,8 @@ void Canvas::Load(const ComponentReader& r) {
 }
 
 void Canvas::Awake() {
+    // Touches reach the UI through the event system; it exists with the first canvas.
+    Engine::Current()->GetOrCreateSystem<EventSystem>();
     if (!cameraPath_.empty()) {
         Transform* root = transform()->root();
         Transform* t = root->Find(cameraPath_);

@@ -106,8 +106,11 @@ bool Device::SetLanguageOverride(std::string languageOrLocale) {
         Override().clear();
         return true;
     }
-    std::string language = IsLanguageName(languageOrLocale) ? languageOrLocale
-                                                            : LanguageFromPosixLocale(languageOrLocale);
+    if (IsLanguageName(languageOrLocale)) {
+        Override() = std::move(languageOrLocale);
+        return true;
+    }
+    std::string language = LanguageFromPosixLocale(languageOrLocale);
     if (language == "Unknown") {
         Log::Warning("Language \"" + languageOrLocale +
                      "\" is neither a language name nor a known locale; using the system language");

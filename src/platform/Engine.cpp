@@ -29,6 +29,8 @@ Engine::~Engine() {
     // The scene goes first, while the schedulers its components talk to
     // still exist.
     scene_.reset();
+    systems_.clear();
+    ownedSystems_.clear();
     g_current = previous_;
 }
 
@@ -55,6 +57,7 @@ void Engine::Frame(float unscaledDelta) {
     // touch is derived once.
     for (EngineSystem* s : systems_) s->OnFrameBegin();
     input_.Sample();
+    for (EngineSystem* s : systems_) s->OnInputSampled();
     dispatcher_.Drain();
 
     scene_->RunStarts();

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/EngineSystem.h"
 #include "platform/InputState.h"
 #include "platform/InvokeScheduler.h"
 #include "platform/MainThreadDispatcher.h"
@@ -51,6 +52,24 @@ public:
     void AddSystem(EngineSystem* system);
     void RemoveSystem(EngineSystem* system);
 
+    // Systems the engine owns (created on demand by the service that needs
+    // them, for example the physics world). Destroyed after the scene.
+    template <class T>
+    T* FindSystem() const {
+        for (auto& s : ownedSystems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+    template <class T, class... Args>
+    T* GetOrCreateSystem(Args&&... args) {
+        if (T* t = FindSystem<T>()) return t;
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = owned.get();
+        ownedSystems_.push_back(std::move(owned));
+        AddSystem(raw);
+        return raw;
+    }
+
     // Frame time above this is cut, so a stall does not become a burst of
     // physics steps.
     static constexpr float kMaximumDeltaTime = 1.0f / 3.0f;
@@ -62,6 +81,7 @@ public:
     void RunFrames(int count, float unscaledDeltaTime);
 
 private:
+    std::vector<std::unique_ptr<EngineSystem>> ownedSystems_;
     std::unique_ptr<Scene> scene_;
     FrameClock clock_;
     InvokeScheduler invokes_;

@@ -117,10 +117,6 @@ T* GameObject::GetComponentInParent() const {
 }
 
 // Component conveniences that need the full GameObject.
-inline Transform* Component::transform() const { return gameObject_->transform(); }
-inline const std::string& Component::name() const { return gameObject_->name(); }
-inline const std::string& Component::tag() const { return gameObject_->tag(); }
-inline bool Component::CompareTag(const std::string& t) const { return gameObject_->CompareTag(t); }
 template <class T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
 template <class T> T* Component::GetComponentInChildren(bool inc) const { return gameObject_->GetComponentInChildren<T>(inc); }
 template <class T> std::vector<T*> Component::GetComponentsInChildren(bool inc) const { return gameObject_->GetComponentsInChildren<T>(inc); }

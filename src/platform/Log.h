@@ -23,6 +23,7 @@ public:
     static void Info(std::string_view text);
     static void Warning(std::string_view text);
     static void Error(std::string_view text);
+    // At LogLevel::Off nothing is logged.
     static void Write(LogLevel level, std::string_view text);
 
     // Replaces the outputs. If the file cannot be opened, an error is logged to

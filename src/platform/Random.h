@@ -20,6 +20,7 @@ public:
     // [0, 1], both ends included.
     static float value();
 
+    // The shared stream behind these calls.
     static RandomStream& Stream();
 };
 

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cassert>
 #include <chrono>
 #include <ctime>
@@ -102,6 +103,14 @@ std::string MoveAside(const std::string& file, std::string& error) {
     return target;
 }
 
+// Closing the damaged connection may leave a new -shm (or -wal) under the
+// old name; the fresh store must not start with them.
+void RemoveCompanions(const std::string& file) {
+    std::error_code ec;
+    fs::remove(file + "-wal", ec);
+    fs::remove(file + "-shm", ec);
+}
+
 }  // namespace
 
 struct SettingsStore::Impl {
@@ -127,14 +136,9 @@ struct SettingsStore::Impl {
     }
 
     // Opens `target` (a file or ":memory:") and makes it ready for use, or
-    // leaves everything closed and says why.
+    // says why not. On failure the connection stays open until Close(), so
+    // that a damaged file can be moved aside before SQLite lets go of it.
     Failure Connect(const std::string& target) {
-        Failure failure = TryConnect(target);
-        if (failure.failed()) Close();
-        return failure;
-    }
-
-    Failure TryConnect(const std::string& target) {
         const bool memory = target == kMemory;
         int rc = sqlite3_open_v2(target.c_str(), &db,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -156,8 +160,9 @@ struct SettingsStore::Impl {
             std::vector<std::string> check;
             if (Failure f = Query(db, "PRAGMA quick_check", &check); f.failed()) return f;
             if (check.size() != 1 || check[0] != "ok") {
-                return Failure{SQLITE_CORRUPT,
-                               "integrity check failed: " + (check.empty() ? std::string("no answer") : check[0])};
+                std::string report = check.empty() ? std::string("no answer") : check[0];
+                std::replace(report.begin(), report.end(), '\n', ' ');  // one log line
+                return Failure{SQLITE_CORRUPT, "integrity check failed: " + report};
             }
         }
         if (Failure f = Query(db, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value) WITHOUT ROWID",
@@ -225,6 +230,7 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenInMemory() {
     auto impl = std::make_unique<Impl>();
     impl->inMemory = true;
     Failure failure = impl->Connect(kMemory);
+    if (failure.failed()) impl->Close();
     // Only running out of memory makes this fail; nothing sensible is left to do.
     assert(!failure.failed());
     if (failure.failed()) Log::Error("Settings store: cannot open an in-memory store: " + failure.message);
@@ -252,16 +258,23 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& filePath) 
     impl->path = filePath;
     Failure failure = impl->Connect(filePath);
     if (failure.failed() && FileIsUnusable(failure.code) && fs::exists(filePath, ec)) {
+        // Moved while SQLite still holds it: closing first would let SQLite
+        // delete the WAL that belongs with the damaged copy.
         std::string moveError;
         const std::string aside = MoveAside(filePath, moveError);
+        impl->Close();
         if (aside.empty()) {
             return fallBackToMemory(failure.message + "; moving it aside failed: " + moveError);
         }
+        RemoveCompanions(filePath);
         Log::Error("Settings store " + filePath + " is unusable (" + failure.message + "); moved it to " + aside +
                    " and started a fresh store");
         failure = impl->Connect(filePath);
     }
-    if (failure.failed()) return fallBackToMemory(failure.message);
+    if (failure.failed()) {
+        impl->Close();
+        return fallBackToMemory(failure.message);
+    }
     return std::unique_ptr<SettingsStore>(new SettingsStore(std::move(impl)));
 }
 

@@ -23,7 +23,10 @@ protected:
 TEST_F(StartupTest, InitRunsItsStepsInOrder) {
     OrvoGameManager::Instance()->Init();
     EXPECT_EQ(OrvoGameManager::Instance()->StartupSteps(),
-              (std::vector<std::string>{"GlobalCanvas.Init", "AdsInit", "MultiTouchOff", "IsUnLockCoin4"}));
+              (std::vector<std::string>{"GlobalCanvas.Init", "AdsController.Init", "AdsInit",
+                                        "MaxSdk.RegisterInitialized", "MaxSdk.SetSdkKey", "MaxSdk.InitializeSdk",
+                                        "AudioManager.InitAudio", "MultiTouchOff", "IsUnLockCoin4",
+                                        "OrvoSceneManager.Init"}));
     EXPECT_FALSE(Input::multiTouchEnabled());
     EXPECT_EQ(PlayerPrefs::GetInt("IsUnLockCoin4", 0), 1);
 }
@@ -31,7 +34,7 @@ TEST_F(StartupTest, InitRunsItsStepsInOrder) {
 TEST_F(StartupTest, EntryBuildsTheGameThenOpensTheBootScreen) {
     LogCapture log;
     fx.game.scene().CreateGameObject("Entry")->AddComponent<Entry>();
-    EXPECT_EQ(OrvoGameManager::Instance()->StartupSteps().size(), 4u);
+    EXPECT_EQ(OrvoGameManager::Instance()->StartupSteps().size(), 10u);
     // The boot screen is the last thing asked for.
     ASSERT_FALSE(log.lines().empty());
     EXPECT_EQ(log.lines().back().text, "未找到该UI界面：BootScreenUI");

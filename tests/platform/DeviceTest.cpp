@@ -83,14 +83,15 @@ TEST_F(DeviceLanguageTest, UnrecognisedOverrideIsIgnoredWithAWarning) {
     EXPECT_EQ(Device::SystemLanguage(), system);
 }
 
-TEST_F(DeviceLanguageTest, WithoutOverrideTheLocaleEnvironmentDecides) {
+TEST_F(DeviceLanguageTest, WithoutOverrideTheSystemLocaleDecides) {
+    // LANG is read both by SDL's locale query on Linux and by our fallback.
     SetEnv("LANGUAGE", nullptr);
-    SetEnv("LC_MESSAGES", nullptr);
-    SetEnv("LANG", "en_US.UTF-8");
-    SetEnv("LC_ALL", "zh_TW.UTF-8");
-    EXPECT_EQ(Device::SystemLanguage(), "ChineseTraditional");
     SetEnv("LC_ALL", nullptr);
-    EXPECT_EQ(Device::SystemLanguage(), "English");
+    SetEnv("LC_MESSAGES", nullptr);
+    SetEnv("LANG", "zh_TW.UTF-8");
+    EXPECT_EQ(Device::SystemLanguage(), "ChineseTraditional");
+    SetEnv("LANG", "ja_JP.UTF-8");
+    EXPECT_EQ(Device::SystemLanguage(), "Japanese");
 }
 
 }  // namespace

@@ -79,14 +79,17 @@ TEST_F(LogTest, FileGetsTheLinesAtOrAboveItsLevelByteForByte) {
 TEST_F(LogTest, UnopenableFileIsReportedAndLoggingGoesOn) {
     std::ofstream(dir_.path() / "blocker") << "a file, not a folder";
     LogCapture capture;
-    EXPECT_FALSE(Log::Configure({.console = false, .filePath = (dir_.path() / "blocker" / "x.log").string()}));
+    EXPECT_FALSE(Log::Configure(
+        {.console = false, .filePath = (dir_.path() / "blocker" / "x.log").string(), .level = LogLevel::Info}));
     EXPECT_EQ(capture.Count(LogLevel::Error, "blocker"), 1);
     Log::Info("still here");
     EXPECT_TRUE(capture.Contains("still here"));
 }
 
 TEST_F(LogTest, LinesFromManyThreadsArriveWhole) {
-    ASSERT_TRUE(Log::Configure({.console = false}));
+    LogOptions quiet;
+    quiet.console = false;
+    ASSERT_TRUE(Log::Configure(quiet));
     LogCapture capture;
     constexpr int kThreads = 4;
     constexpr int kLines = 250;
@@ -104,7 +107,9 @@ TEST_F(LogTest, LinesFromManyThreadsArriveWhole) {
         int next = 0;
         const std::string prefix = "线程 " + std::to_string(t) + " 行 ";
         for (const std::string& line : lines) {
-            if (line.rfind(prefix, 0) == 0) EXPECT_EQ(line, prefix + std::to_string(next++));
+            if (line.rfind(prefix, 0) == 0) {
+                EXPECT_EQ(line, prefix + std::to_string(next++));
+            }
         }
         EXPECT_EQ(next, kLines);
     }

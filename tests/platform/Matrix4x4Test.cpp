@@ -61,7 +61,7 @@ TEST_F(Matrix4x4Test, InverseUndoesTheTransform) {
     Matrix4x4 proj = Matrix4x4::Perspective(60.0f, 16.0f / 9.0f, 0.3f, 1000.0f);
     EXPECT_TRUE(NearIdentity(proj.inverse() * proj));
     Matrix4x4 general;
-    const float values[16] = {2, 1, 0, 3, -1, 4, 2, 0, 0, 5, 1, 1, 3, 0, -2, 6};
+    const float values[16] = {2, 1, -1, 3, -1, 4, 2, 1, 1, 5, 1, 1, 3, -2, -2, 6};  // no zero entries
     for (int i = 0; i < 16; ++i) general.m[i] = values[i];
     EXPECT_TRUE(NearIdentity(general.inverse() * general));
     EXPECT_NEAR(Matrix4x4::Scale({2, 3, 4}).determinant(), 24.0f, 1e-5f);

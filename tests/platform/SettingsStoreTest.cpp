@@ -146,6 +146,8 @@ struct Damage {
     void (*apply)(const std::string& file);
 };
 
+void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
+
 void WriteText(const std::string& file) {
     std::string text;
     while (text.size() < 4096) text += "this is not a database, just a text file\n";
@@ -163,6 +165,19 @@ void SmashPages(const std::string& file) {
     WriteFile(file, bytes);
 }
 
+// Readable pages, but the header claims two more than are in use: only the
+// integrity check notices.
+void ClaimUnusedPages(const std::string& file) {
+    { SettingsStore::Open(file)->SetInt("Level", 3); }
+    std::string bytes = ReadFile(file);
+    ASSERT_GE(bytes.size(), 100u);
+    const size_t pageSize = (static_cast<unsigned char>(bytes[16]) << 8) | static_cast<unsigned char>(bytes[17]);
+    const uint32_t pages = static_cast<uint32_t>(bytes.size() / pageSize) + 2;
+    for (int i = 0; i < 4; ++i) bytes[28 + i] = static_cast<char>((pages >> (24 - 8 * i)) & 0xff);
+    bytes.append(2 * pageSize, '\0');
+    WriteFile(file, bytes);
+}
+
 class SettingsStoreRecoveryTest : public SettingsStoreTest, public ::testing::WithParamInterface<Damage> {};
 
 TEST_P(SettingsStoreRecoveryTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
@@ -175,6 +190,7 @@ TEST_P(SettingsStoreRecoveryTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
     auto store = SettingsStore::Open(file());
     EXPECT_FALSE(store->isInMemory());
     EXPECT_FALSE(store->HasKey("key1"));
+    EXPECT_FALSE(store->HasKey("Level"));
     store->SetInt("Level", 4);
     EXPECT_EQ(store->GetInt("Level"), 4);
 
@@ -192,8 +208,9 @@ TEST_P(SettingsStoreRecoveryTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
     EXPECT_TRUE(named) << "no error line names both " << file() << " and " << aside[0];
 }
 
-INSTANTIATE_TEST_SUITE_P(Damage, SettingsStoreRecoveryTest,
-                         ::testing::Values(Damage{"TextFile", WriteText}, Damage{"SmashedPages", SmashPages}),
+INSTANTIATE_TEST_SUITE_P(, SettingsStoreRecoveryTest,
+                         ::testing::Values(Damage{"TextFile", WriteText}, Damage{"SmashedPages", SmashPages},
+                                           Damage{"UnusedPages", ClaimUnusedPages}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsStoreTest, EachRecoveryKeepsEveryEarlierMovedFile) {

@@ -1,0 +1,174 @@
+// Level play, headless: one frame of play, a level change (LevelClose
+// through the next level placed) and the heap allocations of a level
+// change once every layout has been seen (the pool must create nothing).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "core/GameTools.h"
+#include "level/ObjectPool.h"
+#include "level/OrvoSceneManager.h"
+#include "level/PlayerScript.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/Resources.h"
+#include "platform/Screen.h"
+#include "platform/SettingsStore.h"
+#include "platform/Transform.h"
+
+using namespace orvo;
+
+// Every allocation of the program is counted.
+namespace {
+std::atomic<long> g_allocations{0};
+}
+void* operator new(std::size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+constexpr float kFrame = 1.0f / 60.0f;
+
+// The real game from its first scene, with an in-memory store.
+class Game {
+public:
+    Game() {
+        setenv("ALSOFT_DRIVERS", "null", 0);
+        LogOptions quiet;
+        quiet.level = LogLevel::Off;
+        Log::Configure(quiet);
+        Resources::SetRoot(std::string(ORVO_SOURCE_DIR) + "/content");
+        Screen::SetSize(720, 1280);
+        store_ = SettingsStore::OpenInMemory();
+        PlayerPrefs::SetStore(store_.get());
+        engine_ = std::make_unique<Engine>();
+        Resources::Instantiate("Scenes/Main");
+        engine_->RunFrames(2, kFrame);
+    }
+    ~Game() {
+        engine_.reset();
+        PlayerPrefs::SetStore(nullptr);
+        ObjectPool::ResetInstanceForTesting();
+    }
+    Engine& engine() { return *engine_; }
+    OrvoSceneManager* level() { return OrvoSceneManager::Instance(); }
+
+    void Play(int n) {
+        GameTools::SetLevel(n);
+        level()->LoadLevel();
+        level()->ShowLevel();
+    }
+    // What the level end and the start screen do between two levels.
+    void NextLevel() {
+        level()->LevelClose(true);
+        level()->LoadLevel();
+    }
+
+private:
+    std::unique_ptr<SettingsStore> store_;
+    std::unique_ptr<Engine> engine_;
+};
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void BM_PlayFrame(benchmark::State& state) {
+    Game game;
+    game.Play(static_cast<int>(state.range(0)));
+    // A swipe held up the screen: the ball rolls toward the goal.
+    game.engine().input().SetPointer(true, {360, 300});
+    game.engine().Frame(kFrame);
+    game.engine().input().SetPointer(true, {350, 420});
+    std::vector<double> samples;
+    int sinceStart = 0;
+    for (auto _ : state) {
+        if (!game.level()->IsPlay() || ++sinceStart > 180) {
+            state.PauseTiming();
+            game.level()->EndLevel(false);
+            game.level()->LevelClose(false);
+            game.level()->LoadLevel();
+            game.level()->ShowLevel();
+            sinceStart = 0;
+            state.ResumeTiming();
+        }
+        auto t0 = std::chrono::steady_clock::now();
+        game.engine().Frame(kFrame);
+        auto t1 = std::chrono::steady_clock::now();
+        samples.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    }
+    state.counters["median_us"] = Median(samples);
+}
+BENCHMARK(BM_PlayFrame)->Arg(1)->Arg(11)->Unit(benchmark::kMicrosecond);
+
+void BM_LevelChange(benchmark::State& state) {
+    Game game;
+    game.Play(1);
+    std::vector<double> samples;
+    for (auto _ : state) {
+        game.level()->EndLevel(true);
+        auto t0 = std::chrono::steady_clock::now();
+        game.NextLevel();
+        auto t1 = std::chrono::steady_clock::now();
+        samples.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        state.PauseTiming();
+        game.level()->ShowLevel();
+        game.engine().Frame(kFrame);  // the old layout goes at the frame's end
+        if (GameTools::Level() > 40) GameTools::SetLevel(1);
+        state.ResumeTiming();
+    }
+    state.counters["median_us"] = Median(samples);
+}
+BENCHMARK(BM_LevelChange)->Unit(benchmark::kMicrosecond);
+
+void BM_LevelChangeAllocations(benchmark::State& state) {
+    Game game;
+    game.Play(1);
+    // Warm-up: every layout (and the bonus level) once.
+    for (int i = 0; i < 16; ++i) {
+        game.level()->EndLevel(true);
+        game.NextLevel();
+        game.level()->ShowLevel();
+        game.engine().Frame(kFrame);
+    }
+    long changes = 0, allocations = 0, pooledCreated = 0, sceneObjectsCreated = 0;
+    for (auto _ : state) {
+        int pooledBefore = ObjectPool::Instance()->BaseObj->transform()->childCount();
+        size_t objectsBefore = game.engine().scene().objectCount();
+        game.level()->EndLevel(true);
+        long before = g_allocations.load();
+        game.NextLevel();
+        allocations += g_allocations.load() - before;
+        pooledCreated += ObjectPool::Instance()->BaseObj->transform()->childCount() - pooledBefore;
+        size_t objectsAfter = game.engine().scene().objectCount();
+        sceneObjectsCreated += static_cast<long>(objectsAfter) - static_cast<long>(objectsBefore);
+        ++changes;
+        game.level()->ShowLevel();
+        game.engine().Frame(kFrame);
+        if (GameTools::Level() > 40) GameTools::SetLevel(1);
+    }
+    state.counters["allocs_per_change"] = static_cast<double>(allocations) / changes;
+    state.counters["pooled_objects_created"] = static_cast<double>(pooledCreated);
+    state.counters["new_scene_objects_per_change"] = static_cast<double>(sceneObjectsCreated) / changes;
+}
+BENCHMARK(BM_LevelChangeAllocations)->Iterations(40)->Unit(benchmark::kMicrosecond);
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,3 @@
+#include "ads/AdmobInterstitialObjcte.h"
+
+void AdmobInterstitialObjcte::RequestInterstitial() { IsFill(false); }

@@ -1,0 +1,181 @@
+#include "ads/AdsDataRebuild.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "ads/AdsIDJsons.h"
+#include "platform/ContentError.h"
+#include "platform/Log.h"
+#include "platform/RecordReader.h"
+#include "platform/Resources.h"
+
+using namespace orvo;
+namespace fs = std::filesystem;
+
+namespace {
+constexpr size_t kFieldCount = 4;
+
+std::vector<std::string> Cut(const std::string& text, char separator) {
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    for (;;) {
+        size_t end = text.find(separator, start);
+        if (end == std::string::npos) {
+            pieces.push_back(text.substr(start));
+            return pieces;
+        }
+        pieces.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+}
+
+// "row 2 (line 3, "reward")" — rows count from 1 after the header.
+std::string RowLabel(size_t row, const std::string& name) {
+    std::string label = "row " + std::to_string(row) + " (line " + std::to_string(row + 1);
+    if (!name.empty()) label += ", \"" + name + "\"";
+    return label + ")";
+}
+
+// "unit 2 ("max" "id")" — units count from 1 in the row's array.
+std::string UnitText(size_t index, const AdsIDJson& unit) {
+    return "unit " + std::to_string(index + 1) + " (\"" + unit.ad_source + "\" \"" + unit.ad_id + "\")";
+}
+
+[[noreturn]] void RowFault(const std::string& resourceName, size_t row, const std::string& name,
+                           const std::string& what) {
+    throw ContentError(resourceName, "", RowLabel(row, name) + ": " + what);
+}
+}  // namespace
+
+std::vector<std::vector<std::string>> AdsDataRebuild::SplitTable(const std::string& text) {
+    std::vector<std::vector<std::string>> rows;
+    for (const std::string& piece : Cut(text, '\n')) rows.push_back(Cut(piece, '\t'));
+    return rows;
+}
+
+void AdsDataRebuild::RebuildList(const std::string& resourceName, std::vector<AdsInfo>& target) {
+    target.clear();
+    std::optional<std::string> text = Resources::LoadText(resourceName);
+    if (!text) throw ContentError(resourceName, "", "missing text resource (" + resourceName + ".txt under " + Resources::Root() + ")");
+    RebuildFromText(resourceName, *text, target);
+}
+
+void AdsDataRebuild::RebuildFromText(const std::string& resourceName, const std::string& text,
+                                     std::vector<AdsInfo>& target) {
+    target.clear();
+    std::vector<std::vector<std::string>> pieces = SplitTable(text);
+    // The first piece is the header and the last is never read.
+    if (pieces.size() < 3) return;
+    for (size_t row = 1; row <= pieces.size() - 2; ++row) target.push_back(ReadRow(resourceName, row, pieces[row]));
+}
+
+AdsInfo AdsDataRebuild::ReadRow(const std::string& resourceName, size_t row, const std::vector<std::string>& fields) {
+    const std::string name = fields.empty() ? std::string() : fields[0];
+    if (fields.size() < kFieldCount) {
+        RowFault(resourceName, row, name,
+                 "expected 4 tab-separated fields (name, kind, description, units), got " + std::to_string(fields.size()));
+    }
+    AdsInfo info;
+    info.Name = fields[0];
+    std::optional<::AdsType> kind = AdsTypeFromName(fields[1]);
+    if (!kind) RowFault(resourceName, row, name, "kind \"" + fields[1] + "\" is not one of banner, interstitial, rewarded");
+    info.AdsType = *kind;
+    info.Dscribe = fields[2];
+    info.AdsIDJsons = InWaterfallOrder(resourceName, row, name, ReadUnits(resourceName, row, name, fields[3]));
+    return info;
+}
+
+std::vector<AdsIDJson> AdsDataRebuild::ReadUnits(const std::string& resourceName, size_t row, const std::string& placement,
+                                                 const std::string& field) {
+    // The unit array is read as the member of a one-member object, exactly
+    // as written (no white space added).
+    const std::string wrapper = "{\"InfoList\":" + field + "}";
+    const std::string label = resourceName + " " + RowLabel(row, placement) + " field 3";
+    nlohmann::json json = RecordReader::ParseText(wrapper, label);
+    AdsIDJsons units;
+    RecordReader(json, label).ReadValue(units);
+    return units.InfoList;
+}
+
+std::vector<AdsIDJson> AdsDataRebuild::InWaterfallOrder(const std::string& resourceName, size_t row,
+                                                        const std::string& placement, std::vector<AdsIDJson> units) {
+    std::map<int32_t, size_t> seen;  // order → index of the unit that has it
+    for (size_t i = 0; i < units.size(); ++i) {
+        const AdsIDJson& unit = units[i];
+        if (unit.ad_order < 0) {
+            RowFault(resourceName, row, placement,
+                     UnitText(i, unit) + " has a negative ad_order " + std::to_string(unit.ad_order));
+        }
+        auto [it, fresh] = seen.emplace(unit.ad_order, i);
+        if (!fresh) {
+            RowFault(resourceName, row, placement,
+                     "ad_order " + std::to_string(unit.ad_order) + " is used by both " +
+                         UnitText(it->second, units[it->second]) + " and " + UnitText(i, unit));
+        }
+    }
+    // With distinct, non-negative orders, counting k up from 0 and taking the
+    // unit of order k gives the ascending order; a sort gives the same result
+    // without stepping through every gap (an order of 2^31 − 1 is valid).
+    std::stable_sort(units.begin(), units.end(),
+                     [](const AdsIDJson& a, const AdsIDJson& b) { return a.ad_order < b.ad_order; });
+    return units;
+}
+
+nlohmann::ordered_json AdsDataRebuild::ToJson(const AdsData& data) {
+    auto list = [](const std::vector<AdsInfo>& infos) {
+        nlohmann::ordered_json out = nlohmann::ordered_json::array();
+        for (const AdsInfo& info : infos) {
+            nlohmann::ordered_json units = nlohmann::ordered_json::array();
+            for (const AdsIDJson& u : info.AdsIDJsons)
+                units.push_back({{"ad_source", u.ad_source}, {"ad_id", u.ad_id}, {"ad_order", u.ad_order}});
+            out.push_back({{"Name", info.Name},
+                           {"AdsType", static_cast<int32_t>(info.AdsType)},
+                           {"Dscribe", info.Dscribe},
+                           {"AdsIDJsons", units}});
+        }
+        return out;
+    };
+    return {{"IosAppLovinMax", list(data.IosAppLovinMax)}, {"AndroidAppLovinMax", list(data.AndroidAppLovinMax)}};
+}
+
+int AdsDataRebuild::RunTool(const std::string& contentDir) {
+    std::error_code ec;
+    if (!contentDir.empty()) {
+        Resources::SetRoot(contentDir);
+    } else if (!std::getenv("ORVO_CONTENT") && !fs::is_directory(Resources::Root(), ec)) {
+        // Run from outside the source tree: use the tree's own content.
+        Resources::SetRoot(std::string(ORVO_SOURCE_DIR) + "/content");
+    }
+    AdsData data;
+    try {
+        data.OnValidate();
+    } catch (const ContentError& e) {
+        Log::Error(std::string("Advert table rebuild failed; AdsData.json left unchanged: ") + e.what());
+        return 1;
+    }
+    // Written beside the record and renamed over it, so that a failed write
+    // never leaves a half record behind.
+    const fs::path target = fs::path(Resources::Root()) / "AdsData.json";
+    const fs::path temporary = fs::path(Resources::Root()) / "AdsData.json.tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << ToJson(data).dump(2) << "\n";
+        if (!out.flush()) {
+            Log::Error("Cannot write " + temporary.string() + "; AdsData.json left unchanged");
+            fs::remove(temporary, ec);
+            return 1;
+        }
+    }
+    fs::rename(temporary, target, ec);
+    if (ec) {
+        Log::Error("Cannot replace " + target.string() + ": " + ec.message());
+        fs::remove(temporary, ec);
+        return 1;
+    }
+    Log::Info("Rebuilt " + target.string() + ": " + std::to_string(data.IosAppLovinMax.size()) + " iOS and " +
+              std::to_string(data.AndroidAppLovinMax.size()) + " Android placements");
+    return 0;
+}

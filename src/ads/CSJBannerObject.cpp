@@ -1,0 +1,3 @@
+#include "ads/CSJBannerObject.h"
+
+void CSJBannerObject::RequestBanner() { IsFill(false); }

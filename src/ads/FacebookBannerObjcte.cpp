@@ -1,0 +1,3 @@
+#include "ads/FacebookBannerObjcte.h"
+
+void FacebookBannerObjcte::RequestBanner() { IsFill(false); }

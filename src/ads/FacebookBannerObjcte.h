@@ -1,0 +1,10 @@
+#pragma once
+// Audience Network banner unit.
+// No service of this network is called: every request reports no fill at
+// once, so the waterfall moves on to the next unit.
+#include "ads/BannerAdsObjcte.h"
+
+class FacebookBannerObjcte : public BannerAdsObjcte {
+public:
+    void RequestBanner() override;
+};

@@ -1,0 +1,217 @@
+#include "app/ContentCheck.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+
+#include "level/IkRagdoll.h"
+#include "level/ObjectPool.h"
+#include "level/PlayerScript.h"
+#include "level/PropGetFX.h"
+#include "level/PropScript.h"
+#include "platform/Collider.h"
+#include "platform/ContentError.h"
+#include "platform/GameObject.h"
+#include "platform/ParticleSystem.h"
+#include "platform/Resources.h"
+#include "platform/Template.h"
+
+using namespace orvo;
+namespace fs = std::filesystem;
+
+namespace {
+// Folders whose files are records, not object templates.
+bool IsRecordFolder(const std::string& resourcePath) { return resourcePath.rfind("Prefabs/Data/", 0) == 0; }
+
+std::vector<std::string> TemplatePaths() {
+    std::vector<std::string> out;
+    fs::path root(Resources::Root());
+    for (const char* top : {"Prefabs", "Scenes"}) {
+        std::error_code ec;
+        if (!fs::is_directory(root / top, ec)) continue;
+        for (auto it = fs::recursive_directory_iterator(root / top, ec); it != fs::recursive_directory_iterator();
+             it.increment(ec)) {
+            if (ec) break;
+            if (!it->is_regular_file() || it->path().extension() != ".json") continue;
+            std::string rel = fs::relative(it->path(), root).replace_extension().generic_string();
+            if (!IsRecordFolder(rel)) out.push_back(rel);
+        }
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::string ObjectPathOf(const GameObject* obj) {
+    std::string path = obj->name();
+    for (const Transform* t = obj->transform()->parent(); t; t = t->parent()) path = t->gameObject()->name() + "/" + path;
+    return path;
+}
+
+bool HasTrigger(const GameObject* obj) {
+    for (Collider* c : obj->GetComponents<Collider>())
+        if (c->isTrigger()) return true;
+    return false;
+}
+
+void Collect(GameObject* obj, std::vector<GameObject*>& out) {
+    out.push_back(obj);
+    for (Transform* child : obj->transform()->children()) Collect(child->gameObject(), out);
+}
+}  // namespace
+
+std::string ContentCheck::Fault::Text() const {
+    std::string text = file;
+    if (!objectPath.empty()) text += ": " + objectPath;
+    return text + ": " + what;
+}
+
+void ContentCheck::Add(const std::string& resourcePath, const std::string& objectPath, const std::string& what) {
+    std::string file = Resources::FilePath(resourcePath);
+    if (file.empty()) file = Resources::Root() + "/" + resourcePath + ".json";
+    faults_.push_back({file, objectPath, what});
+}
+
+std::vector<ContentCheck::Fault> ContentCheck::Run() {
+    faults_.clear();
+    invalid_.clear();
+    ValidateAll();
+    CheckLayoutTable();
+    CheckPoolTemplates();
+    return faults_;
+}
+
+void ContentCheck::ValidateAll() {
+    for (const std::string& path : TemplatePaths()) {
+        try {
+            const Template* t = Resources::Load(path);
+            if (!t) continue;
+            t->Validate();
+        } catch (const ContentError& e) {
+            invalid_.push_back(path);
+            faults_.push_back({e.file(), e.jsonPath(), e.detail()});
+        }
+    }
+}
+
+GameObject* ContentCheck::Build(const std::string& resourcePath) {
+    if (std::find(invalid_.begin(), invalid_.end(), resourcePath) != invalid_.end()) return nullptr;
+    if (!Resources::Exists(resourcePath)) {
+        Add(resourcePath, "", "missing template \"" + resourcePath + "\"");
+        return nullptr;
+    }
+    try {
+        return Resources::Instantiate(resourcePath);
+    } catch (const ContentError& e) {
+        faults_.push_back({e.file(), e.jsonPath(), e.detail()});
+        return nullptr;
+    }
+}
+
+void ContentCheck::RequireChild(const std::string& resourcePath, GameObject* root, const std::string& path) {
+    if (!root->transform()->Find(path)) Add(resourcePath, root->name(), "lacks the child \"" + path + "\"");
+}
+
+void ContentCheck::RequireTrigger(const std::string& resourcePath, GameObject* root, const std::string& path) {
+    Transform* t = path.empty() ? root->transform() : root->transform()->Find(path);
+    if (t && !HasTrigger(t->gameObject()))
+        Add(resourcePath, ObjectPathOf(t->gameObject()), "needs a trigger collider (isTrigger) on this object");
+}
+
+void ContentCheck::CheckLayoutTable() {
+    std::vector<std::string> layouts = Resources::LoadAll(ObjectPool::kPanlFolder);
+    const std::string folder = ObjectPool::kPanlFolder;
+    if (static_cast<int>(layouts.size()) < ObjectPool::kMinimumPanlCount)
+        faults_.push_back({Resources::Root() + "/" + folder, "",
+                           "needs at least " + std::to_string(ObjectPool::kMinimumPanlCount) +
+                               " layouts Panl0, Panl1, Panl2, …; found " + std::to_string(layouts.size())});
+    std::regex name("^" + folder + "/Panl(0|[1-9][0-9]*)$");
+    for (const std::string& path : layouts)
+        if (!std::regex_match(path, name))
+            Add(path, "", "is not a layout name: the folder holds only Panl0 … Panl" +
+                              std::to_string(layouts.size() - 1));
+    for (size_t n = 0; n < layouts.size(); ++n) {
+        std::string path = folder + "/Panl" + std::to_string(n);
+        if (!Resources::Exists(path)) {
+            Add(path, "", "missing: " + std::to_string(layouts.size()) + " layouts must be Panl0 … Panl" +
+                              std::to_string(layouts.size() - 1));
+            continue;
+        }
+        CheckLayout(path, false);
+    }
+    CheckLayout(ObjectPool::kCoinLevelPath, true);
+}
+
+void ContentCheck::CheckLayout(const std::string& path, bool coinLevel) {
+    GameObject* root = Build(path);
+    if (!root) return;
+    std::vector<std::string> children = {"Pos", "Pos/GoalPos", "Pos/Player", "Pos/CoinPos"};
+    if (!coinLevel)
+        for (const char* c : {"Pos/AIPos", "Pos/KeyPos", "Pos/BoxPos", "Border"}) children.push_back(c);
+    for (const std::string& child : children) RequireChild(path, root, child);
+    RequireTrigger(path, root, "Pos/GoalPos");
+    if (!coinLevel) RequireTrigger(path, root, "Border");
+
+    std::vector<GameObject*> all;
+    Collect(root, all);
+    bool pitch = std::any_of(all.begin(), all.end(), [](GameObject* o) {
+        return o->CompareTag("Plane") && o->GetComponent<Collider>() && !o->GetComponent<Collider>()->isTrigger();
+    });
+    if (!pitch) Add(path, root->name(), "has no pitch: no object tagged \"Plane\" with a solid collider");
+    for (GameObject* o : all)
+        if (o->CompareTag("Player"))
+            Add(path, ObjectPathOf(o), "is tagged \"Player\", which only the ball may be");
+    Object::DestroyImmediate(root);
+}
+
+void ContentCheck::CheckBall(const std::string& path) {
+    GameObject* ball = Build(path);
+    if (!ball) return;
+    std::string missing = PlayerScript::MissingParts(ball);
+    if (!missing.empty()) Add(path, ball->name(), missing);
+    if (ball->GetComponent<PlayerScript>())
+        Add(path, ball->name(), "carries a PlayerScript; the pool attaches it (the ball would get two)");
+    Object::DestroyImmediate(ball);
+}
+
+void ContentCheck::CheckPoolTemplates() {
+    std::string defaultBall = std::string(ObjectPool::kBallFolder) + "Coin4";
+    if (!Resources::Exists(defaultBall)) Add(defaultBall, "", "missing template of the default ball");
+    for (const std::string& path : Resources::LoadAll("Prefabs/Ball")) CheckBall(path);
+
+    if (GameObject* ai = Build(ObjectPool::kAIPath)) {
+        if (!ai->GetComponent<IkRagdoll>()) Add(ObjectPool::kAIPath, ai->name(), "needs an IkRagdoll component on its root");
+        Object::DestroyImmediate(ai);
+    }
+    for (PropType type : {PropType::Coin, PropType::Key}) {
+        std::string path = ObjectPool::kPropFolder + std::string(PropTypeName(type));
+        GameObject* prop = Build(path);
+        if (!prop) continue;
+        RequireTrigger(path, prop, "");
+        if (prop->GetComponent<PropScript>())
+            Add(path, prop->name(), "carries a PropScript; the pool attaches it");
+        Object::DestroyImmediate(prop);
+    }
+    if (GameObject* fx = Build(ObjectPool::kGetFXPath)) {
+        if (!fx->GetComponent<ParticleSystem>()) Add(ObjectPool::kGetFXPath, fx->name(), "needs a ParticleSystem on its root");
+        if (!fx->GetComponent<PropGetFX>()) Add(ObjectPool::kGetFXPath, fx->name(), "needs a PropGetFX component on its root");
+        Object::DestroyImmediate(fx);
+    }
+    if (GameObject* fx = Build(ObjectPool::kGoalFXPath)) {
+        if (!fx->GetComponent<ParticleSystem>()) Add(ObjectPool::kGoalFXPath, fx->name(), "needs a ParticleSystem on its root");
+        Object::DestroyImmediate(fx);
+    }
+}
+
+int ContentCheck::RunTool() {
+    ContentCheck check;
+    std::vector<Fault> faults = check.Run();
+    for (const Fault& f : faults) std::printf("%s\n", f.Text().c_str());
+    if (faults.empty()) {
+        std::printf("content check: %zu templates under %s, no faults\n", TemplatePaths().size(),
+                    Resources::Root().c_str());
+        return 0;
+    }
+    std::printf("content check: %zu fault%s\n", faults.size(), faults.size() == 1 ? "" : "s");
+    return 1;
+}

@@ -1,0 +1,27 @@
+#include "level/GoalCollarScript.h"
+
+#include "core/AudioManager.h"
+#include "level/ObjectPool.h"
+#include "level/OrvoSceneManager.h"
+#include "platform/Collider.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/GameObject.h"
+#include "platform/ParticleSystem.h"
+
+using namespace orvo;
+
+ORVO_REGISTER_COMPONENT(GoalCollarScript)
+
+void GoalCollarScript::OnTriggerEnter(Collider* other) {
+    OrvoSceneManager* level = OrvoSceneManager::Instance();
+    if (!level->IsPlay() || !other || !other->CompareTag("Player")) return;
+    AudioManager::Instance()->Play("Goal");
+    // Ending play first makes any later entry in this level a no-op.
+    level->EndLevel(true);
+    ParticleSystem* fx = ObjectPool::Instance()->GetGoalFX();
+    if (!fx) return;
+    // Parented under the goal so that it goes with the layout.
+    fx->transform()->SetParent(transform());
+    fx->transform()->set_localPosition(kGoalFXOffset);
+    fx->Play();
+}

@@ -1,0 +1,585 @@
+#include "platform/MeshPass.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <epoxy/gl.h>
+
+#include "platform/Camera.h"
+#include "platform/GameObject.h"
+#include "platform/Light.h"
+#include "platform/MeshGeometry.h"
+#include "platform/MeshRenderer.h"
+#include "platform/ShaderProgram.h"
+#include "platform/Sprite.h"
+#include "platform/TextureCache.h"
+
+namespace orvo {
+
+struct MeshPass::GpuMesh {
+    int id = 0;
+    GLuint vao = 0, vbo = 0, ebo = 0;
+    GLsizei indexCount = 0;
+    bool doubleSided = false;
+    ~GpuMesh() {
+        glDeleteVertexArrays(1, &vao);
+        glDeleteBuffers(1, &vbo);
+        glDeleteBuffers(1, &ebo);
+    }
+};
+
+namespace {
+
+// Shared by both programs: the cords of the goal net, box-filtered against
+// the pixel footprint and dithered, so that the net thins out smoothly
+// with distance instead of shimmering.
+const char* kNetSource = R"(
+float cordCoverage(float d, float w, float hw) {
+    if (w >= 0.5) return min(1.0, 2.0 * hw / max(w, 1e-4) * 0.5 + hw * 2.0);
+    return clamp(min(d + 0.5 * w, hw) - max(d - 0.5 * w, -hw), 0.0, w) / max(w, 1e-5);
+}
+float netCoverage(vec2 uvMetres, vec2 footprint) {
+    vec2 cell = uvMetres / 0.14;
+    vec2 d = abs(fract(cell) - 0.5);
+    d = 0.5 - d;
+    vec2 w = footprint / 0.14;
+    float cx = cordCoverage(d.x, w.x, 0.04);
+    float cy = cordCoverage(d.y, w.y, 0.04);
+    return 1.0 - (1.0 - cx) * (1.0 - cy);
+}
+float ditherThreshold(vec2 fragCoord) {
+    const float m[16] = float[16](0.0, 8.0, 2.0, 10.0, 12.0, 4.0, 14.0, 6.0, 3.0, 11.0, 1.0, 9.0, 15.0, 7.0, 13.0, 5.0);
+    ivec2 i = ivec2(mod(fragCoord, 4.0));
+    return (m[i.x + i.y * 4] + 0.5) / 16.0;
+}
+)";
+
+const char* kLitVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUV;
+layout(location = 3) in float aNet;
+layout(location = 4) in vec4 iM0;
+layout(location = 5) in vec4 iM1;
+layout(location = 6) in vec4 iM2;
+layout(location = 7) in vec4 iM3;
+layout(location = 8) in vec4 iColor;
+layout(location = 9) in vec4 iEmission;
+layout(location = 10) in vec4 iPatternColor;
+layout(location = 11) in vec4 iParams;
+layout(location = 12) in vec4 iParams2;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform float uNormalOffset;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec3 vObj;
+out vec2 vUV;
+out float vNet;
+out vec4 vShadow;
+flat out vec4 vColor;
+flat out vec4 vEmission;
+flat out vec4 vPatternColor;
+flat out vec4 vParams;
+flat out vec4 vParams2;
+void main() {
+    mat4 model = mat4(iM0, iM1, iM2, iM3);
+    vec4 world = model * vec4(aPos, 1.0);
+    mat3 m3 = mat3(model);
+    mat3 nm = abs(determinant(m3)) > 1e-9 ? transpose(inverse(m3)) : m3;
+    vNormal = nm * aNormal;
+    vWorld = world.xyz;
+    vObj = aPos;
+    vUV = aUV;
+    vNet = aNet;
+    vec3 n = normalize(vNormal + vec3(0.0, 1e-6, 0.0));
+    vShadow = uLightViewProj * vec4(world.xyz + n * uNormalOffset, 1.0);
+    vColor = iColor;
+    vEmission = iEmission;
+    vPatternColor = iPatternColor;
+    vParams = iParams;
+    vParams2 = iParams2;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* kLitFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec3 vObj;
+in vec2 vUV;
+in float vNet;
+in vec4 vShadow;
+flat in vec4 vColor;
+flat in vec4 vEmission;
+flat in vec4 vPatternColor;
+flat in vec4 vParams;
+flat in vec4 vParams2;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uShadowStrength;
+uniform int uShadowsOn;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowTexel;
+uniform sampler2D uTex;
+uniform int uHasTex;
+uniform vec3 uCameraPos;
+out vec4 fragColor;
+
+const vec3 kVertices[12] = vec3[12](
+    vec3(0.0, 0.5257, 0.8507), vec3(0.0, -0.5257, 0.8507), vec3(0.0, 0.5257, -0.8507), vec3(0.0, -0.5257, -0.8507),
+    vec3(0.5257, 0.8507, 0.0), vec3(-0.5257, 0.8507, 0.0), vec3(0.5257, -0.8507, 0.0), vec3(-0.5257, -0.8507, 0.0),
+    vec3(0.8507, 0.0, 0.5257), vec3(-0.8507, 0.0, 0.5257), vec3(0.8507, 0.0, -0.5257), vec3(-0.8507, 0.0, -0.5257));
+const vec3 kFaces[20] = vec3[20](
+    vec3(0.5774, 0.5774, 0.5774), vec3(0.5774, 0.5774, -0.5774), vec3(0.5774, -0.5774, 0.5774),
+    vec3(0.5774, -0.5774, -0.5774), vec3(-0.5774, 0.5774, 0.5774), vec3(-0.5774, 0.5774, -0.5774),
+    vec3(-0.5774, -0.5774, 0.5774), vec3(-0.5774, -0.5774, -0.5774),
+    vec3(0.0, 0.3568, 0.9342), vec3(0.0, -0.3568, 0.9342), vec3(0.0, 0.3568, -0.9342), vec3(0.0, -0.3568, -0.9342),
+    vec3(0.3568, 0.9342, 0.0), vec3(-0.3568, 0.9342, 0.0), vec3(0.3568, -0.9342, 0.0), vec3(-0.3568, -0.9342, 0.0),
+    vec3(0.9342, 0.0, 0.3568), vec3(-0.9342, 0.0, 0.3568), vec3(0.9342, 0.0, -0.3568), vec3(-0.9342, 0.0, -0.3568));
+
+float band(float s) {
+    float t = abs(fract(s) - 0.5) * 2.0;
+    float w = max(fwidth(s) * 2.0, 1e-4);
+    return smoothstep(0.5 - w, 0.5 + w, t);
+}
+
+float patternAmount(int kind, int space, float scale) {
+    vec3 p = vObj;
+    vec3 d = normalize(p + vec3(1e-6));
+    if (kind == 1) {
+        float a = space == 1 ? p.z : p.y;
+        return band(a * scale);
+    }
+    if (kind == 3) {
+        vec2 c;
+        if (space == 1) c = p.xz * scale;
+        else if (space == 2) c = p.xy * scale;
+        else c = vec2(atan(d.z, d.x) / 6.2831853 * scale * 2.0, asin(clamp(d.y, -1.0, 1.0)) / 3.14159265 * scale);
+        float bx = band(c.x), by = band(c.y);
+        return bx * (1.0 - by) + by * (1.0 - bx);
+    }
+    float bestV = -1.0;
+    for (int i = 0; i < 12; ++i) bestV = max(bestV, dot(d, kVertices[i]));
+    float bestF = -1.0;
+    for (int i = 0; i < 20; ++i) bestF = max(bestF, dot(d, kFaces[i]));
+    if (kind == 2) {
+        float e = bestV - bestF - 0.07;
+        float w = max(fwidth(e), 1e-4);
+        return smoothstep(-w, w, e);
+    }
+    if (kind == 4) {
+        float e = bestF - 0.975;
+        float w = max(fwidth(e), 1e-4);
+        return smoothstep(-w, w, e);
+    }
+    return 0.0;
+}
+
+float shadowVisibility() {
+    if (uShadowsOn == 0 || vParams.w < 0.5) return 1.0;
+    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float t = uShadowTexel;
+    float s = texture(uShadowMap, vec3(p.xy + vec2(-0.75, -0.75) * t, p.z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(0.75, -0.75) * t, p.z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(-0.75, 0.75) * t, p.z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(0.75, 0.75) * t, p.z));
+    return s * 0.25;
+}
+
+void main() {
+    float net = netCoverage(vUV, fwidth(vUV));
+    float pattern = patternAmount(int(vParams.x + 0.5), int(vParams2.x + 0.5), vParams.y);
+    if (vNet > 0.5 && net < ditherThreshold(gl_FragCoord.xy)) discard;
+    vec4 base = vColor;
+    if (uHasTex == 1) base *= texture(uTex, vec2(vUV.x, 1.0 - vUV.y));
+    base.rgb = mix(base.rgb, vPatternColor.rgb, pattern * vPatternColor.a);
+    vec3 colour = base.rgb;
+    if (vParams.z > 0.5) {
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing) n = -n;
+        float ndl = max(dot(n, uToLight), 0.0);
+        float visible = mix(1.0, shadowVisibility(), uShadowStrength);
+        vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
+        colour = base.rgb * (ambient + uLightColor * ndl * visible);
+        float smoothness = vParams2.y;
+        if (smoothness > 0.0 && ndl > 0.0) {
+            vec3 h = normalize(uToLight + normalize(uCameraPos - vWorld));
+            float spec = pow(max(dot(n, h), 0.0), mix(8.0, 128.0, smoothness)) * smoothness * 0.6;
+            colour += uLightColor * spec * visible;
+        }
+    }
+    colour += vEmission.rgb * vEmission.a;
+    fragColor = vec4(colour, base.a);
+}
+)";
+
+const char* kDepthVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec2 aUV;
+layout(location = 3) in float aNet;
+layout(location = 4) in vec4 iM0;
+layout(location = 5) in vec4 iM1;
+layout(location = 6) in vec4 iM2;
+layout(location = 7) in vec4 iM3;
+uniform mat4 uLightViewProj;
+out vec2 vUV;
+out float vNet;
+void main() {
+    vUV = aUV;
+    vNet = aNet;
+    gl_Position = uLightViewProj * (mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0));
+}
+)";
+
+const char* kDepthFragment = R"(
+in vec2 vUV;
+in float vNet;
+void main() {
+    float net = netCoverage(vUV, fwidth(vUV));
+    if (vNet > 0.5 && net < ditherThreshold(gl_FragCoord.xy)) discard;
+}
+)";
+
+void Copy(float* out, const Color& c) {
+    out[0] = c.r;
+    out[1] = c.g;
+    out[2] = c.b;
+    out[3] = c.a;
+}
+
+int Quantize(float v) { return static_cast<int>(std::lround(v * 1000.0f)); }
+
+// A GL view matrix (looking down -z) from an orthonormal basis.
+Matrix4x4 ViewFromBasis(const Vector3& eye, const Vector3& side, const Vector3& up, const Vector3& forward) {
+    Matrix4x4 m = Matrix4x4::identity();
+    m.SetRow(0, {side.x, side.y, side.z, -Vector3::Dot(side, eye)});
+    m.SetRow(1, {up.x, up.y, up.z, -Vector3::Dot(up, eye)});
+    m.SetRow(2, {-forward.x, -forward.y, -forward.z, Vector3::Dot(forward, eye)});
+    m.SetRow(3, {0, 0, 0, 1});
+    return m;
+}
+
+}  // namespace
+
+MeshPass::MeshPass() = default;
+
+MeshPass::~MeshPass() {
+    meshes_.clear();
+    if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+}
+
+bool MeshPass::Init(std::string& error) {
+    lit_ = std::make_unique<ShaderProgram>();
+    if (!lit_->Build("lit mesh", kLitVertex, std::string(kNetSource) + kLitFragment, error)) return false;
+    depth_ = std::make_unique<ShaderProgram>();
+    if (!depth_->Build("shadow depth", kDepthVertex, std::string(kNetSource) + kDepthFragment, error)) return false;
+    glGenBuffers(1, &instanceBuffer_);
+
+    glGenTextures(1, &shadowTexture_);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        error = "shadow map framebuffer incomplete (status " + std::to_string(status) + ")";
+        return false;
+    }
+    return true;
+}
+
+MeshPass::GpuMesh* MeshPass::Upload(const MeshKey& key, const MeshGeometry& g) {
+    auto mesh = std::make_unique<GpuMesh>();
+    mesh->id = nextMeshId_++;
+    mesh->indexCount = static_cast<GLsizei>(g.indices.size());
+    mesh->doubleSided = g.doubleSided;
+    glGenVertexArrays(1, &mesh->vao);
+    glBindVertexArray(mesh->vao);
+    glGenBuffers(1, &mesh->vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh->vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.vertices.size() * sizeof(MeshVertex)), g.vertices.data(),
+                 GL_STATIC_DRAW);
+    glGenBuffers(1, &mesh->ebo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh->ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.indices.size() * sizeof(uint32_t)), g.indices.data(),
+                 GL_STATIC_DRAW);
+    const GLsizei stride = sizeof(MeshVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, net)));
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    for (GLuint loc = 4; loc <= 12; ++loc) {
+        glEnableVertexAttribArray(loc);
+        glVertexAttribDivisor(loc, 1);
+    }
+    glBindVertexArray(0);
+    GpuMesh* raw = mesh.get();
+    meshes_[key] = std::move(mesh);
+    return raw;
+}
+
+MeshPass::GpuMesh* MeshPass::MeshFor(const MeshRenderer& r, Matrix4x4& meshScale, int& space) {
+    enum Kind { kBox, kSphere, kCylinder, kCapsule, kPlane, kQuad, kGoal };
+    const std::string& m = r.mesh;
+    MeshKey key{kBox, 0, 0, 0};
+    space = 0;
+    meshScale = Matrix4x4::identity();
+    if (m == "sphere") {
+        key = {kSphere, 0, 0, 0};
+        meshScale = Matrix4x4::Scale({r.size.x, r.size.x, r.size.x});
+    } else if (m == "cylinder") {
+        key = {kCylinder, 0, 0, 0};
+        meshScale = Matrix4x4::Scale({r.radius * 2, r.height, r.radius * 2});
+    } else if (m == "capsule") {
+        key = {kCapsule, Quantize(r.radius), Quantize(r.height), 0};
+    } else if (m == "plane") {
+        key = {kPlane, 0, 0, 0};
+        meshScale = Matrix4x4::Scale({r.size.x, 1, r.size.z});
+        space = 1;
+    } else if (m == "quad") {
+        key = {kQuad, 0, 0, 0};
+        meshScale = Matrix4x4::Scale({r.size.x, r.size.y, 1});
+        space = 2;
+    } else if (m == "goal") {
+        key = {kGoal, Quantize(r.size.x), Quantize(r.size.y), Quantize(r.size.z)};
+    } else {
+        meshScale = Matrix4x4::Scale(r.size);
+    }
+    if (auto it = meshes_.find(key); it != meshes_.end()) return it->second.get();
+    switch (std::get<0>(key)) {
+        case kSphere: return Upload(key, MeshGeometry::Sphere());
+        case kCylinder: return Upload(key, MeshGeometry::Cylinder());
+        case kCapsule: return Upload(key, MeshGeometry::Capsule(r.radius, r.height));
+        case kPlane: return Upload(key, MeshGeometry::Plane());
+        case kQuad: return Upload(key, MeshGeometry::Quad());
+        case kGoal: return Upload(key, MeshGeometry::Goal(r.size.x, r.size.y, r.size.z));
+        default: return Upload(key, MeshGeometry::Box());
+    }
+}
+
+void MeshPass::Collect() {
+    items_.clear();
+    for (MeshRenderer* r : MeshRenderer::all()) {
+        if (!r->isVisible()) continue;
+        Item item;
+        Matrix4x4 meshScale;
+        int space = 0;
+        item.mesh = MeshFor(*r, meshScale, space);
+        item.texture = r->texture.get();
+        item.layer = r->gameObject()->layer();
+        item.castShadows = r->castShadows && r->color.a > 0.5f;
+        item.transparent = r->color.a < 0.999f;
+        Matrix4x4 model = r->transform()->localToWorldMatrix() * meshScale;
+        std::copy(model.m, model.m + 16, item.instance.model);
+        Copy(item.instance.color, r->color);
+        Copy(item.instance.emission, r->emission);
+        Copy(item.instance.patternColor, r->patternColor);
+        item.instance.params[0] = static_cast<float>(r->pattern);
+        item.instance.params[1] = r->patternScale;
+        item.instance.params[2] = r->lit ? 1.0f : 0.0f;
+        item.instance.params[3] = r->receiveShadows ? 1.0f : 0.0f;
+        item.instance.params2[0] = static_cast<float>(space);
+        item.instance.params2[1] = r->smoothness;
+        uint64_t textureId = item.texture ? item.texture->id() : 0;
+        item.key = (static_cast<uint64_t>(item.transparent) << 63) | (static_cast<uint64_t>(item.mesh->id & 0x7fffff) << 40) |
+                   (textureId & 0xffffffffffull);
+        items_.push_back(item);
+    }
+    std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
+}
+
+void MeshPass::UploadInstances(const std::vector<Instance>& instances) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)), instances.data(),
+                 GL_STREAM_DRAW);
+}
+
+void MeshPass::BindInstances(GpuMesh& mesh, size_t first) {
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const GLsizei stride = sizeof(Instance);
+    const size_t base = first * sizeof(Instance);
+    for (int c = 0; c < 4; ++c)
+        glVertexAttribPointer(4 + c, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, model) + c * 16));
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, color)));
+    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, emission)));
+    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, patternColor)));
+    glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, params)));
+    glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, params2)));
+}
+
+void MeshPass::BeginFrame(const Light* light, const Camera* focus, RenderStats& stats) {
+    Collect();
+    shadowsActive_ = false;
+    if (light) {
+        Vector3 dir = light->direction().normalized();
+        toLight_ = -dir;
+        Color c = light->color * light->intensity;
+        lightColor_[0] = c.r;
+        lightColor_[1] = c.g;
+        lightColor_[2] = c.b;
+        ambient_[0] = light->ambient.r;
+        ambient_[1] = light->ambient.g;
+        ambient_[2] = light->ambient.b;
+        shadowStrength_ = light->shadowStrength;
+        if (light->shadows) RenderShadowMap(*light, focus, stats);
+    } else {
+        // No light in the scene: soft light from above so that shapes still read.
+        toLight_ = Vector3(0.3f, 1.0f, -0.4f).normalized();
+        lightColor_[0] = lightColor_[1] = lightColor_[2] = 0.6f;
+        ambient_[0] = ambient_[1] = ambient_[2] = 0.5f;
+    }
+}
+
+void MeshPass::RenderShadowMap(const Light& light, const Camera* focus, RenderStats& stats) {
+    Vector3 forward = light.direction().normalized();
+    if (forward.sqrMagnitude() < 0.5f) return;
+    float radius = light.shadowDistance * 0.5f;
+    Vector3 centre = Vector3::zero();
+    if (focus) {
+        Transform* t = focus->transform();
+        Vector3 p = t->position(), f = t->forward();
+        // Where the view meets the ground, when it does so within reach.
+        float along = f.y < -0.05f ? -p.y / f.y : light.shadowDistance;
+        centre = p + f * std::min(along, light.shadowDistance);
+    }
+    Vector3 upHint = std::abs(forward.y) > 0.99f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
+    Vector3 side = Vector3::Cross(forward, upHint).normalized();
+    Vector3 up = Vector3::Cross(side, forward).normalized();
+    // Snap the centre to whole shadow texels so that edges stay still while the camera moves.
+    float texel = 2 * radius / kShadowMapSize;
+    float cs = Vector3::Dot(centre, side), cu = Vector3::Dot(centre, up);
+    centre += side * (std::round(cs / texel) * texel - cs) + up * (std::round(cu / texel) * texel - cu);
+    float reach = std::max(radius * 2.0f, 60.0f);
+    Vector3 eye = centre - forward * reach;
+    Matrix4x4 view = ViewFromBasis(eye, side, up, forward);
+    Matrix4x4 proj = Matrix4x4::Ortho(-radius, radius, -radius, radius, 0.0f, reach * 2.0f);
+    lightViewProj_ = proj * view;
+
+    scratch_.clear();
+    struct Range {
+        GpuMesh* mesh;
+        size_t first, count;
+    };
+    std::vector<Range> ranges;
+    for (const Item& item : items_) {
+        if (!item.castShadows) continue;
+        if (ranges.empty() || ranges.back().mesh != item.mesh) ranges.push_back({item.mesh, scratch_.size(), 0});
+        scratch_.push_back(item.instance);
+        ranges.back().count += 1;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    shadowsActive_ = true;
+    if (scratch_.empty()) return;
+    UploadInstances(scratch_);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    depth_->Use();
+    glUniformMatrix4fv(depth_->Uniform("uLightViewProj"), 1, GL_FALSE, lightViewProj_.data());
+    for (const Range& r : ranges) {
+        BindInstances(*r.mesh, r.first);
+        glDrawElementsInstanced(GL_TRIANGLES, r.mesh->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(r.count));
+        stats.drawCalls += 1;
+        stats.meshes += static_cast<int>(r.count);
+        stats.triangles += r.mesh->indexCount / 3 * static_cast<int>(r.count);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindVertexArray(0);
+}
+
+void MeshPass::Draw(const Camera& camera, TextureCache& textures, RenderStats& stats) {
+    scratch_.clear();
+    struct Range {
+        GpuMesh* mesh;
+        const Sprite* texture;
+        bool transparent;
+        size_t first, count;
+    };
+    std::vector<Range> ranges;
+    for (const Item& item : items_) {
+        if (!(camera.cullingMask & (1u << (item.layer & 31)))) continue;
+        if (ranges.empty() || ranges.back().mesh != item.mesh || ranges.back().texture != item.texture ||
+            ranges.back().transparent != item.transparent)
+            ranges.push_back({item.mesh, item.texture, item.transparent, scratch_.size(), 0});
+        scratch_.push_back(item.instance);
+        ranges.back().count += 1;
+    }
+    if (scratch_.empty()) return;
+    UploadInstances(scratch_);
+
+    Matrix4x4 viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
+    Vector3 eye = camera.transform()->position();
+    lit_->Use();
+    glUniformMatrix4fv(lit_->Uniform("uViewProj"), 1, GL_FALSE, viewProj.data());
+    glUniformMatrix4fv(lit_->Uniform("uLightViewProj"), 1, GL_FALSE, lightViewProj_.data());
+    glUniform1f(lit_->Uniform("uNormalOffset"), 0.02f);
+    glUniform3f(lit_->Uniform("uToLight"), toLight_.x, toLight_.y, toLight_.z);
+    glUniform3fv(lit_->Uniform("uLightColor"), 1, lightColor_);
+    glUniform3fv(lit_->Uniform("uAmbient"), 1, ambient_);
+    glUniform1f(lit_->Uniform("uShadowStrength"), shadowStrength_);
+    glUniform1i(lit_->Uniform("uShadowsOn"), shadowsActive_ ? 1 : 0);
+    glUniform1f(lit_->Uniform("uShadowTexel"), 1.0f / kShadowMapSize);
+    glUniform3f(lit_->Uniform("uCameraPos"), eye.x, eye.y, eye.z);
+    glUniform1i(lit_->Uniform("uShadowMap"), 1);
+    glUniform1i(lit_->Uniform("uTex"), 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glActiveTexture(GL_TEXTURE0);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    for (const Range& r : ranges) {
+        if (r.transparent) {
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+        } else {
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
+        }
+        if (r.mesh->doubleSided) glDisable(GL_CULL_FACE);
+        else glEnable(GL_CULL_FACE);
+        glUniform1i(lit_->Uniform("uHasTex"), r.texture ? 1 : 0);
+        glBindTexture(GL_TEXTURE_2D, r.texture ? textures.Get(*r.texture) : textures.white());
+        BindInstances(*r.mesh, r.first);
+        glDrawElementsInstanced(GL_TRIANGLES, r.mesh->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(r.count));
+        stats.drawCalls += 1;
+        stats.meshes += static_cast<int>(r.count);
+        stats.triangles += r.mesh->indexCount / 3 * static_cast<int>(r.count);
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(0);
+}
+
+}  // namespace orvo

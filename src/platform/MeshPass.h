@@ -1,0 +1,88 @@
+#pragma once
+// Draws the MeshRenderers: one shared GPU mesh per primitive, instances
+// sorted by mesh and texture and drawn with one instanced call per batch,
+// lit by the main Light with ambient and a PCF-filtered shadow map. Needs a
+// current GL context for its whole life.
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/Matrix4x4.h"
+#include "platform/RenderStats.h"
+#include "platform/Vector3.h"
+
+namespace orvo {
+
+class Camera;
+class Light;
+class MeshRenderer;
+class ShaderProgram;
+class Sprite;
+class TextureCache;
+
+class MeshPass {
+public:
+    static constexpr int kShadowMapSize = 2048;
+
+    MeshPass();
+    ~MeshPass();
+    bool Init(std::string& error);
+
+    // Gathers the visible renderers and, when the light casts shadows,
+    // renders the shadow map around what `focus` looks at.
+    void BeginFrame(const Light* light, const Camera* focus, RenderStats& stats);
+    // The renderers on the camera's layers, into the bound framebuffer.
+    // Solid meshes first, then see-through ones.
+    void Draw(const Camera& camera, TextureCache& textures, RenderStats& stats);
+
+    const Matrix4x4& lightViewProjection() const { return lightViewProj_; }
+    bool shadowsActive() const { return shadowsActive_; }
+
+private:
+    struct GpuMesh;
+    struct Instance {
+        float model[16];
+        float color[4];
+        float emission[4];
+        float patternColor[4];
+        float params[4];   // pattern, pattern scale, lit, receives shadows
+        float params2[4];  // pattern space (0 round, 1 plane xz, 2 quad xy), smoothness
+    };
+    struct Item {
+        uint64_t key = 0;
+        GpuMesh* mesh = nullptr;
+        const Sprite* texture = nullptr;
+        int layer = 0;
+        bool castShadows = true;
+        bool transparent = false;
+        Instance instance{};
+    };
+    using MeshKey = std::tuple<int, int, int, int>;
+
+    GpuMesh* MeshFor(const MeshRenderer& r, Matrix4x4& meshScale, int& space);
+    GpuMesh* Upload(const MeshKey& key, const struct MeshGeometry& g);
+    void Collect();
+    void RenderShadowMap(const Light& light, const Camera* focus, RenderStats& stats);
+    // Binds the instance range [first, first + count) of the instance buffer to the mesh.
+    void BindInstances(GpuMesh& mesh, size_t first);
+    void UploadInstances(const std::vector<Instance>& instances);
+
+    std::unique_ptr<ShaderProgram> lit_;
+    std::unique_ptr<ShaderProgram> depth_;
+    std::map<MeshKey, std::unique_ptr<GpuMesh>> meshes_;
+    std::vector<Item> items_;
+    std::vector<Instance> scratch_;
+    unsigned instanceBuffer_ = 0;
+    unsigned shadowFbo_ = 0, shadowTexture_ = 0;
+    bool shadowsActive_ = false;
+    Matrix4x4 lightViewProj_ = Matrix4x4::identity();
+    Vector3 toLight_{0, 1, 0};
+    float lightColor_[3] = {1, 1, 1};
+    float ambient_[3] = {0.4f, 0.4f, 0.4f};
+    float shadowStrength_ = 0.6f;
+    int nextMeshId_ = 0;
+};
+
+}  // namespace orvo

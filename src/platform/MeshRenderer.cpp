@@ -1,0 +1,91 @@
+#include "platform/MeshRenderer.h"
+
+#include <algorithm>
+
+#include "platform/ComponentReader.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/GameObject.h"
+#include "platform/Sprite.h"
+
+namespace orvo {
+
+ORVO_REGISTER_COMPONENT(MeshRenderer)
+
+namespace {
+std::vector<MeshRenderer*>& Live() {
+    static std::vector<MeshRenderer*> list;
+    return list;
+}
+
+std::string Joined(const std::vector<std::string>& names) {
+    std::string out;
+    for (const auto& n : names) out += (out.empty() ? "\"" : ", \"") + n + "\"";
+    return out;
+}
+}  // namespace
+
+MeshRenderer::MeshRenderer() { Live().push_back(this); }
+MeshRenderer::~MeshRenderer() { std::erase(Live(), this); }
+
+const std::vector<MeshRenderer*>& MeshRenderer::all() { return Live(); }
+
+const std::vector<std::string>& MeshRenderer::MeshNames() {
+    static const std::vector<std::string> names{"box", "sphere", "capsule", "cylinder", "plane", "quad", "goal"};
+    return names;
+}
+
+bool MeshRenderer::IsMeshName(const std::string& name) {
+    const auto& names = MeshNames();
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+bool MeshRenderer::ParsePattern(const std::string& name, MeshPattern& out) {
+    static const std::pair<const char*, MeshPattern> table[] = {
+        {"none", MeshPattern::None},       {"stripes", MeshPattern::Stripes}, {"panels", MeshPattern::Panels},
+        {"checker", MeshPattern::Checker}, {"dots", MeshPattern::Dots},
+    };
+    for (const auto& [n, p] : table)
+        if (name == n) {
+            out = p;
+            return true;
+        }
+    return false;
+}
+
+void MeshRenderer::Load(const ComponentReader& r) {
+    std::string meshName = mesh;
+    r.Read("mesh", meshName);
+    if (!IsMeshName(meshName)) r.Child("mesh").Fail("unknown mesh \"" + meshName + "\", expected one of " + Joined(MeshNames()));
+    mesh = meshName;
+    r.Read("size", size);
+    r.Read("radius", radius);
+    r.Read("height", height);
+    r.Read("color", color);
+    r.Read("lit", lit);
+    r.Read("castShadows", castShadows);
+    r.Read("receiveShadows", receiveShadows);
+    r.Read("emission", emission);
+    r.Read("patternColor", patternColor);
+    r.Read("patternScale", patternScale);
+    r.Read("smoothness", smoothness);
+    if (smoothness < 0 || smoothness > 1) r.Child("smoothness").Fail("expected a value from 0 to 1");
+    r.Read("enabled", enabled);
+    std::string patternName;
+    r.Read("pattern", patternName);
+    if (!patternName.empty() && !ParsePattern(patternName, pattern))
+        r.Child("pattern").Fail("unknown pattern \"" + patternName +
+                                "\", expected \"none\", \"stripes\", \"panels\", \"checker\" or \"dots\"");
+    std::string texturePath;
+    r.Read("texture", texturePath);
+    if (!texturePath.empty() && !SetTexture(texturePath))
+        r.Child("texture").Fail("no picture at resource path \"" + texturePath + "\"");
+}
+
+bool MeshRenderer::SetTexture(const std::string& resourcePath) {
+    texture = Sprite::Load(resourcePath);
+    return texture != nullptr;
+}
+
+bool MeshRenderer::isVisible() const { return enabled && gameObject() && gameObject()->activeInHierarchy(); }
+
+}  // namespace orvo

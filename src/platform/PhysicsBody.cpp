@@ -1,0 +1,393 @@
+#include "platform/PhysicsBody.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
+
+#include "platform/BoxCollider.h"
+#include "platform/CapsuleCollider.h"
+#include "platform/Collider.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/MeshCollider.h"
+#include "platform/Rigidbody.h"
+#include "platform/SphereCollider.h"
+#include "platform/Transform.h"
+
+namespace orvo {
+
+namespace {
+
+btVector3 ToBt(const Vector3& v) { return btVector3(v.x, v.y, v.z); }
+Vector3 FromBt(const btVector3& v) { return Vector3(v.x(), v.y(), v.z()); }
+btQuaternion ToBt(const Quaternion& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+Quaternion FromBt(const btQuaternion& q) { return Quaternion(q.x(), q.y(), q.z(), q.w()); }
+
+// Shapes thinner than this are clamped, so Bullet never sees a zero extent.
+constexpr float kMinimumExtent = 1e-3f;
+
+Vector3 AbsScale(const Vector3& s) { return Vector3(std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)); }
+
+// Volume that weighs each collider's share of the centre of mass.
+float ShapeVolume(const btCollisionShape* shape) {
+    btVector3 mn, mx;
+    btTransform id;
+    id.setIdentity();
+    shape->getAabb(id, mn, mx);
+    btVector3 d = mx - mn;
+    return std::max(1e-6f, d.x() * d.y() * d.z());
+}
+
+}  // namespace
+
+PhysicsBody::PhysicsBody(Kind kind, Rigidbody* rigidbody, unsigned long serial)
+    : kind_(kind), rigidbody_(rigidbody), serial_(serial) {}
+
+PhysicsBody::~PhysicsBody() {
+    assert(!inWorld && "remove the body from the world first");
+    delete object_;
+    ReleaseShapes();
+}
+
+Transform* PhysicsBody::anchor() const {
+    if (kind_ == Kind::Rigid) return rigidbody_->transform();
+    return colliders_.empty() ? nullptr : colliders_.front()->transform();
+}
+
+int PhysicsBody::layer() const {
+    Transform* t = anchor();
+    return t ? t->gameObject()->layer() : 0;
+}
+
+Collider* PhysicsBody::ColliderAt(int childIndex) const {
+    if (colliders_.empty()) return nullptr;
+    if (compound_ && childIndex >= 0 && childIndex < static_cast<int>(colliders_.size())) return colliders_[childIndex];
+    return colliders_.front();
+}
+
+bool PhysicsBody::isDynamic() const { return kind_ == Kind::Rigid && !rigidbody_->isKinematic(); }
+
+bool PhysicsBody::isKinematicLike() const {
+    if (kind_ == Kind::Rigid) return rigidbody_->isKinematic();
+    return kind_ == Kind::Trigger && rigidbody_ != nullptr;
+}
+
+unsigned PhysicsBody::ShapeStamp() const {
+    unsigned s = 0;
+    for (Collider* c : colliders_) s = s * 31u + c->shapeVersion();
+    return s;
+}
+
+bool PhysicsBody::ScaleChanged() const {
+    Transform* t = anchor();
+    if (!t) return false;
+    Vector3 s = t->lossyScale();
+    return (s - syncedScale).sqrMagnitude() > 1e-10f;
+}
+
+void PhysicsBody::ReleaseShapes() {
+    compound_.reset();
+    shapes_.clear();
+    meshes_.clear();
+    edgeInfos_.clear();
+    rootShape_ = nullptr;
+}
+
+std::unique_ptr<btCollisionShape> PhysicsBody::BuildColliderShape(Collider* c, const Vector3& rawScale) {
+    Vector3 s = AbsScale(rawScale);
+    if (auto* box = dynamic_cast<BoxCollider*>(c)) {
+        Vector3 size = AbsScale(box->size());
+        btVector3 half(std::max(kMinimumExtent, size.x * s.x * 0.5f), std::max(kMinimumExtent, size.y * s.y * 0.5f),
+                       std::max(kMinimumExtent, size.z * s.z * 0.5f));
+        return std::make_unique<btBoxShape>(half);
+    }
+    if (auto* sphere = dynamic_cast<SphereCollider*>(c)) {
+        float r = std::fabs(sphere->radius()) * std::max({s.x, s.y, s.z});
+        return std::make_unique<btSphereShape>(std::max(kMinimumExtent, r));
+    }
+    if (auto* capsule = dynamic_cast<CapsuleCollider*>(c)) {
+        int axis = capsule->direction();
+        float along = s[axis];
+        float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
+        float r = std::max(kMinimumExtent, std::fabs(capsule->radius()) * across);
+        float h = std::fabs(capsule->height()) * along;
+        float cylinder = std::max(0.0f, h - 2.0f * r);
+        if (axis == 0) return std::make_unique<btCapsuleShapeX>(r, cylinder);
+        if (axis == 2) return std::make_unique<btCapsuleShapeZ>(r, cylinder);
+        return std::make_unique<btCapsuleShape>(r, cylinder);
+    }
+    if (auto* mesh = dynamic_cast<MeshCollider*>(c)) {
+        std::vector<Vector3> verts;
+        std::vector<int> tris;
+        if (!mesh->vertices().empty()) {
+            verts = mesh->vertices();
+            tris = mesh->triangles();
+        } else if (!MeshCollider::PrimitiveGeometry(mesh->mesh(), mesh->size(), verts, tris)) {
+            return nullptr;
+        }
+        if (verts.empty() || tris.size() < 3) return nullptr;
+        Vector3 signedScale = rawScale;
+        if (kind_ == Kind::Rigid) {
+            // A moving body needs a convex shape: the hull of the mesh.
+            auto hull = std::make_unique<btConvexHullShape>();
+            for (const Vector3& v : verts)
+                hull->addPoint(btVector3(v.x * signedScale.x, v.y * signedScale.y, v.z * signedScale.z), false);
+            hull->recalcLocalAabb();
+            return hull;
+        }
+        auto tm = std::make_unique<btTriangleMesh>();
+        for (size_t i = 0; i + 2 < tris.size(); i += 3) {
+            auto at = [&](int k) {
+                const Vector3& v = verts[tris[i + k]];
+                return btVector3(v.x * signedScale.x, v.y * signedScale.y, v.z * signedScale.z);
+            };
+            tm->addTriangle(at(0), at(1), at(2), true);
+        }
+        auto shape = std::make_unique<btBvhTriangleMeshShape>(tm.get(), true);
+        // Smooths contacts across the mesh's inner edges, so a ball rolls
+        // over the seams of a ramp or a plane without hopping.
+        auto info = std::make_unique<btTriangleInfoMap>();
+        btGenerateInternalEdgeInfo(shape.get(), info.get());
+        meshes_.push_back(std::move(tm));
+        edgeInfos_.push_back(std::move(info));
+        return shape;
+    }
+    return nullptr;
+}
+
+bool PhysicsBody::Build() {
+    Transform* a = anchor();
+    if (!a || colliders_.empty()) return false;
+    ReleaseShapes();
+    const Vector3 anchorPos = a->position();
+    const Quaternion anchorRotInv = a->rotation().Inverse();
+
+    struct Part {
+        std::unique_ptr<btCollisionShape> shape;
+        Vector3 offset;      // in the anchor's rotated frame
+        Quaternion rotation; // relative to the anchor
+    };
+    std::vector<Part> parts;
+    std::vector<Collider*> kept;
+    for (Collider* c : colliders_) {
+        Transform* t = c->transform();
+        auto shape = BuildColliderShape(c, t->lossyScale());
+        if (!shape) {
+            Log::Warning(std::string("Collider on ") + c->gameObject()->name() + " has no usable shape; it is ignored");
+            continue;
+        }
+        Part p;
+        p.shape = std::move(shape);
+        p.offset = anchorRotInv * (t->TransformPoint(c->center()) - anchorPos);
+        p.rotation = anchorRotInv * t->rotation();
+        parts.push_back(std::move(p));
+        kept.push_back(c);
+    }
+    colliders_ = kept;
+    if (parts.empty()) return false;
+
+    // The centre of mass sits at the volume-weighted middle of the shapes, so
+    // a ragdoll limb swings about its own middle, not about its bone origin.
+    Vector3 com;
+    float total = 0;
+    for (auto& p : parts) {
+        float v = ShapeVolume(p.shape.get());
+        com += p.offset * v;
+        total += v;
+    }
+    com = com / total;
+
+    bool single = parts.size() == 1 && std::fabs(Quaternion::Dot(parts[0].rotation, Quaternion::identity())) > 0.999999f;
+    if (kind_ != Kind::Rigid || single) {
+        // One shape (a static or trigger body is always its collider's own
+        // transform): place the object at the shape itself, no compound.
+        com = parts[0].offset;
+        rootShape_ = parts[0].shape.get();
+        shapes_.push_back(std::move(parts[0].shape));
+    } else {
+        compound_ = std::make_unique<btCompoundShape>(true, static_cast<int>(parts.size()));
+        for (auto& p : parts) {
+            btTransform local(ToBt(p.rotation), ToBt(p.offset - com));
+            compound_->addChildShape(local, p.shape.get());
+            shapes_.push_back(std::move(p.shape));
+        }
+        rootShape_ = compound_.get();
+    }
+    com_ = com;
+
+    btVector3 mn, mx;
+    btTransform id;
+    id.setIdentity();
+    rootShape_->getAabb(id, mn, mx);
+    btVector3 half = (mx - mn) * 0.5f;
+    ccdRadius_ = std::max(kMinimumExtent, std::min({half.x(), half.y(), half.z()}));
+
+    btTransform pose(ToBt(a->rotation()), ToBt(anchorPos + a->rotation() * com_));
+    if (!object_) {
+        motion_ = std::make_unique<btDefaultMotionState>(pose);
+        btRigidBody::btRigidBodyConstructionInfo info(0.0f, motion_.get(), rootShape_, btVector3(0, 0, 0));
+        object_ = new btRigidBody(info);
+        object_->setUserPointer(this);
+    } else {
+        object_->setCollisionShape(rootShape_);
+        object_->setWorldTransform(pose);
+        object_->setInterpolationWorldTransform(pose);
+        motion_->setWorldTransform(pose);
+    }
+    // Surface: the first collider's material speaks for the body.
+    Collider* first = colliders_.front();
+    object_->setFriction(first->friction());
+    object_->setRestitution(first->bounciness());
+    object_->setRollingFriction(first->rollingFriction());
+    object_->setSpinningFriction(first->rollingFriction());
+    int flags = object_->getCollisionFlags() & ~(btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                                                 btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+    if (kind_ == Kind::Trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (!edgeInfos_.empty()) {
+        if (auto* bvh = dynamic_cast<btBvhTriangleMeshShape*>(shapes_.front().get())) {
+            bvh->setTriangleInfoMap(edgeInfos_.front().get());
+            flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+        }
+    }
+    object_->setCollisionFlags(flags);
+
+    syncedScale = a->lossyScale();
+    shapeStamp = ShapeStamp();
+    needsBuild = false;
+    return true;
+}
+
+void PhysicsBody::ApplySettings(const Vector3& worldGravity) {
+    if (!object_) return;
+    int flags = object_->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    if (kind_ != Kind::Rigid) {
+        flags |= isKinematicLike() ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+        object_->setCollisionFlags(flags);
+        object_->setMassProps(0, btVector3(0, 0, 0));
+        return;
+    }
+    Rigidbody* rb = rigidbody_;
+    if (rb->isKinematic()) {
+        object_->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+        object_->setMassProps(0, btVector3(0, 0, 0));
+        object_->setLinearVelocity(btVector3(0, 0, 0));
+        object_->setAngularVelocity(btVector3(0, 0, 0));
+    } else {
+        object_->setCollisionFlags(flags);
+        float mass = std::max(1e-4f, rb->mass());
+        btVector3 inertia(0, 0, 0);
+        rootShape_->calculateLocalInertia(mass, inertia);
+        object_->setMassProps(mass, inertia);
+        object_->updateInertiaTensor();
+    }
+    // Drag is applied by the world before each step (Bullet's own damping
+    // cannot express strong drag in single precision).
+    object_->setDamping(0, 0);
+    int rbFlags = object_->getFlags();
+    if (rb->useGravity()) {
+        object_->setFlags(rbFlags & ~BT_DISABLE_WORLD_GRAVITY);
+        object_->setGravity(ToBt(worldGravity));
+    } else {
+        object_->setFlags(rbFlags | BT_DISABLE_WORLD_GRAVITY);
+        object_->setGravity(btVector3(0, 0, 0));
+    }
+    object_->setAngularFactor(rb->freezeRotation() ? 0.0f : 1.0f);
+    if (rb->freezeRotation()) object_->setAngularVelocity(btVector3(0, 0, 0));
+    if (rb->collisionDetectionMode() != CollisionDetectionMode::Discrete) {
+        // A ball of radius r: sweep tests once it moves more than r/2 in a
+        // step, with a sphere a little inside the shape.
+        object_->setCcdMotionThreshold(ccdRadius_ * 0.5f);
+        object_->setCcdSweptSphereRadius(ccdRadius_ * 0.8f);
+    } else {
+        object_->setCcdMotionThreshold(0);
+        object_->setCcdSweptSphereRadius(0);
+    }
+    // Sleep only when nearly still (about the thresholds of common engines).
+    object_->setSleepingThresholds(0.1f, 0.1f);
+}
+
+void PhysicsBody::PlaceAtTransform() {
+    Transform* a = anchor();
+    if (!a || !object_) return;
+    Quaternion r = a->rotation();
+    btTransform pose(ToBt(r), ToBt(a->position() + r * com_));
+    object_->setWorldTransform(pose);
+    object_->setInterpolationWorldTransform(pose);
+    motion_->setWorldTransform(pose);
+}
+
+void PhysicsBody::SetKinematicTarget(const Vector3& pos, const Quaternion& rot) {
+    if (!object_) return;
+    btTransform pose(ToBt(rot), ToBt(pos + rot * com_));
+    // Bullet reads the motion state each step and derives the kinematic
+    // velocity from the move, so dynamic bodies are pushed, not tunnelled.
+    motion_->setWorldTransform(pose);
+}
+
+void PhysicsBody::WriteToTransform() {
+    Transform* a = anchor();
+    if (!a || !object_) return;
+    const btTransform& pose = object_->getWorldTransform();
+    Quaternion r = FromBt(pose.getRotation());
+    Vector3 p = FromBt(pose.getOrigin()) - r * com_;
+    a->SetPositionAndRotation(p, r);
+}
+
+Vector3 PhysicsBody::centerOfMassWorld() const {
+    if (!object_) return Vector3::zero();
+    return FromBt(object_->getWorldTransform().getOrigin());
+}
+
+Vector3 PhysicsBody::linearVelocity() const { return object_ ? FromBt(object_->getLinearVelocity()) : Vector3::zero(); }
+void PhysicsBody::set_linearVelocity(const Vector3& v) {
+    if (object_) object_->setLinearVelocity(ToBt(v));
+}
+Vector3 PhysicsBody::angularVelocity() const { return object_ ? FromBt(object_->getAngularVelocity()) : Vector3::zero(); }
+void PhysicsBody::set_angularVelocity(const Vector3& w) {
+    if (object_) object_->setAngularVelocity(ToBt(w));
+}
+Vector3 PhysicsBody::VelocityAtPoint(const Vector3& worldPoint) const {
+    if (!object_) return Vector3::zero();
+    btVector3 rel = ToBt(worldPoint) - object_->getWorldTransform().getOrigin();
+    return FromBt(object_->getVelocityInLocalPoint(rel));
+}
+void PhysicsBody::ApplyCentralForce(const Vector3& f) {
+    if (object_) object_->applyCentralForce(ToBt(f));
+}
+void PhysicsBody::ApplyCentralImpulse(const Vector3& j) {
+    if (object_) object_->applyCentralImpulse(ToBt(j));
+}
+void PhysicsBody::ApplyTorque(const Vector3& t) {
+    if (object_) object_->applyTorque(ToBt(t));
+}
+void PhysicsBody::ApplyTorqueImpulse(const Vector3& t) {
+    if (object_) object_->applyTorqueImpulse(ToBt(t));
+}
+float PhysicsBody::inverseMass() const { return object_ ? object_->getInvMass() : 0.0f; }
+Vector3 PhysicsBody::InverseInertiaTimes(const Vector3& t) const {
+    if (!object_) return Vector3::zero();
+    return FromBt(object_->getInvInertiaTensorWorld() * ToBt(t) * object_->getAngularFactor());
+}
+void PhysicsBody::Activate() {
+    if (object_ && object_->getActivationState() != DISABLE_DEACTIVATION) object_->activate(true);
+}
+void PhysicsBody::Sleep() {
+    if (!object_ || !isDynamic()) return;
+    object_->setLinearVelocity(btVector3(0, 0, 0));
+    object_->setAngularVelocity(btVector3(0, 0, 0));
+    object_->setActivationState(ISLAND_SLEEPING);
+}
+void PhysicsBody::ApplyDrag(float dt) {
+    if (!object_ || kind_ != Kind::Rigid) return;
+    // One step leaves v / (1 + drag·dt): the drag our tuning values mean.
+    float lin = rigidbody_->drag(), ang = rigidbody_->angularDrag();
+    if (lin > 0) object_->setLinearVelocity(object_->getLinearVelocity() / (1.0f + lin * dt));
+    if (ang > 0) object_->setAngularVelocity(object_->getAngularVelocity() / (1.0f + ang * dt));
+}
+
+bool PhysicsBody::IsSleeping() const { return object_ && object_->getActivationState() == ISLAND_SLEEPING; }
+
+}  // namespace orvo

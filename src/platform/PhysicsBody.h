@@ -1,0 +1,129 @@
+#pragma once
+// Engine side of the physics: one Bullet object in the world. A Rigidbody
+// gets one body holding all its solid colliders as a compound; every static
+// collider and every trigger collider gets a body of its own (so contacts
+// name the exact collider, and triggers never push). Owned by PhysicsWorld;
+// Bullet types stay in the .cpp files.
+#include <memory>
+#include <vector>
+
+#include "platform/Quaternion.h"
+#include "platform/Vector3.h"
+
+class btRigidBody;
+class btCollisionShape;
+class btCompoundShape;
+struct btDefaultMotionState;
+class btTriangleMesh;
+struct btTriangleInfoMap;
+
+namespace orvo {
+
+class Collider;
+class Rigidbody;
+class Transform;
+
+class PhysicsBody {
+public:
+    enum class Kind {
+        Rigid,    // a Rigidbody: dynamic or kinematic
+        Static,   // one solid collider without a Rigidbody
+        Trigger,  // one trigger collider (following its owner Rigidbody, if any)
+    };
+
+    PhysicsBody(Kind kind, Rigidbody* rigidbody, unsigned long serial);
+    ~PhysicsBody();
+    PhysicsBody(const PhysicsBody&) = delete;
+    PhysicsBody& operator=(const PhysicsBody&) = delete;
+
+    Kind kind() const { return kind_; }
+    // Rigid: the body's Rigidbody. Trigger: the Rigidbody it belongs to, or null.
+    Rigidbody* rigidbody() const { return rigidbody_; }
+    void set_rigidbody(Rigidbody* rb) { rigidbody_ = rb; }
+    unsigned long serial() const { return serial_; }
+    // The object whose transform places the body.
+    Transform* anchor() const;
+    int layer() const;
+
+    std::vector<Collider*>& colliders() { return colliders_; }
+    const std::vector<Collider*>& colliders() const { return colliders_; }
+    // The collider behind a contact's shape index (compound child or the single one).
+    Collider* ColliderAt(int childIndex) const;
+
+    bool isDynamic() const;        // a Rigidbody that is not kinematic
+    bool isKinematicLike() const;  // moved by its transform, not by the solver
+    bool isTrigger() const { return kind_ == Kind::Trigger; }
+    // Trigger and rigid bodies count as "belonging to a rigid body".
+    bool hasRigidbody() const { return rigidbody_ != nullptr; }
+
+    // (Re)builds the shapes from the colliders at the transforms' current
+    // poses and scales, and the Bullet object when there is none yet. False
+    // when there is nothing to collide with (no collider).
+    bool Build();
+    // Applies the Rigidbody's mass, drag, gravity, kinematic and CCD settings
+    // to the Bullet object (it must be out of the world for a kinematic switch).
+    void ApplySettings(const Vector3& worldGravity);
+    btRigidBody* object() const { return object_; }
+    bool inWorld = false;
+
+    // Pose: the transform's pose ↔ the Bullet pose (shifted to the centre of mass).
+    void PlaceAtTransform();        // teleport (dynamic) / set (static)
+    void SetKinematicTarget(const Vector3& pos, const Quaternion& rot);
+    void WriteToTransform();
+    Vector3 centerOfMassWorld() const;
+    // Radius used by continuous collision (smallest half-extent of the shape).
+    float ccdRadius() const { return ccdRadius_; }
+
+    Vector3 linearVelocity() const;
+    void set_linearVelocity(const Vector3& v);
+    Vector3 angularVelocity() const;
+    void set_angularVelocity(const Vector3& w);
+    Vector3 VelocityAtPoint(const Vector3& worldPoint) const;
+    void ApplyCentralForce(const Vector3& f);
+    void ApplyCentralImpulse(const Vector3& j);
+    void ApplyTorque(const Vector3& t);
+    void ApplyTorqueImpulse(const Vector3& t);
+    float inverseMass() const;
+    // Applies the inverse inertia tensor (world) to a torque impulse.
+    Vector3 InverseInertiaTimes(const Vector3& t) const;
+    // Linear and angular drag of the Rigidbody for one step of dt.
+    void ApplyDrag(float dt);
+    void Activate();
+    void Sleep();
+    bool IsSleeping() const;
+
+    // Bookkeeping for the world's step.
+    unsigned syncedVersion = 0;  // transform version at the last sync
+    Vector3 syncedScale;         // lossy scale the shapes were built with
+    unsigned shapeStamp = 0;     // sum of the colliders' shape versions at build
+    Vector3 stepVelocity;        // velocity before the step (relative velocity of contacts)
+    bool needsBuild = true;
+    bool hasMovePosition = false;
+    bool hasMoveRotation = false;
+    Vector3 movePosition;
+    Quaternion moveRotation;
+    int depth = 0;               // transform depth: parents write their pose first
+
+    unsigned ShapeStamp() const;
+    bool ScaleChanged() const;
+
+private:
+    std::unique_ptr<btCollisionShape> BuildColliderShape(Collider* c, const Vector3& scale);
+    void ReleaseShapes();
+
+    Kind kind_;
+    Rigidbody* rigidbody_;
+    unsigned long serial_;
+    std::vector<Collider*> colliders_;
+    btRigidBody* object_ = nullptr;
+    std::unique_ptr<btDefaultMotionState> motion_;
+    std::unique_ptr<btCompoundShape> compound_;
+    std::vector<std::unique_ptr<btCollisionShape>> shapes_;
+    std::vector<std::unique_ptr<btTriangleMesh>> meshes_;
+    std::vector<std::unique_ptr<btTriangleInfoMap>> edgeInfos_;
+    btCollisionShape* rootShape_ = nullptr;
+    Vector3 com_;  // centre of mass in the anchor's rotated, unscaled frame
+    float ccdRadius_ = 0.5f;
+};
+
+}  // namespace orvo

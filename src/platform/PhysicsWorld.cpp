@@ -1,0 +1,892 @@
+#include "platform/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <map>
+#include <set>
+
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+
+#include "platform/Behaviour.h"
+#include "platform/CharacterJoint.h"
+#include "platform/Collider.h"
+#include "platform/Collision.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/HingeJoint.h"
+#include "platform/Joint.h"
+#include "platform/Log.h"
+#include "platform/Mathf.h"
+#include "platform/PhysicsBody.h"
+#include "platform/Rigidbody.h"
+#include "platform/Scene.h"
+#include "platform/Transform.h"
+
+namespace orvo {
+
+namespace {
+
+btVector3 ToBt(const Vector3& v) { return btVector3(v.x, v.y, v.z); }
+Vector3 FromBt(const btVector3& v) { return Vector3(v.x(), v.y(), v.z()); }
+btQuaternion ToBt(const Quaternion& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+
+// Solid contacts count as touching within this gap, so a ball resting on
+// the pitch does not flicker between touching and not touching while the
+// solver settles it. Triggers need a real overlap.
+constexpr float kContactDistance = 0.01f;
+
+// Surfaces combine by averaging (as most engines do by default), so a
+// frictionless or unbouncy partner halves the value instead of erasing it.
+btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b) {
+    return (a->getFriction() + b->getFriction()) * 0.5f;
+}
+btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject* b) {
+    return (a->getRestitution() + b->getRestitution()) * 0.5f;
+}
+
+bool AdjustInternalEdges(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int partId0, int index0,
+                         const btCollisionObjectWrapper* w1, int partId1, int index1) {
+    btAdjustInternalEdgeContacts(cp, w1, w0, partId1, index1);
+    return false;
+}
+
+Rigidbody* NearestRigidbody(const Collider* c) { return c->gameObject()->GetComponentInParent<Rigidbody>(); }
+
+int DepthOf(const Transform* t) {
+    int d = 0;
+    for (const Transform* p = t ? t->parent() : nullptr; p; p = p->parent()) ++d;
+    return d;
+}
+
+using PairKey = std::pair<unsigned long, unsigned long>;
+
+struct PairRecord {
+    Ref<Collider> a, b;  // a was created first
+    bool trigger = false;
+    Vector3 relativeVelocity;            // b's velocity minus a's
+    std::vector<ContactPoint> contacts;  // seen from a
+};
+
+enum class EventKind { Enter, Stay, Exit };
+
+struct PairEvent {
+    EventKind kind;
+    PairRecord record;
+};
+
+struct JointRecord {
+    btTypedConstraint* constraint = nullptr;
+    PhysicsBody* a = nullptr;
+    PhysicsBody* b = nullptr;  // null: tied to the world
+};
+
+}  // namespace
+
+struct PhysicsWorld::Impl : public btOverlapFilterCallback {
+    explicit Impl(PhysicsWorld* owner) : owner(owner) {
+        world.getPairCache()->setOverlapFilterCallback(this);
+        // Only moving objects need their boxes refreshed every step; statics
+        // that move are refreshed one by one.
+        world.setForceUpdateAllAabbs(false);
+        gCalculateCombinedFrictionCallback = &AverageFriction;
+        gCalculateCombinedRestitutionCallback = &AverageRestitution;
+        gContactAddedCallback = &AdjustInternalEdges;
+        for (auto& row : layerCollides) row = ~0u;
+    }
+
+    ~Impl() override {
+        for (auto& [joint, rec] : jointRecords) {
+            world.removeConstraint(rec.constraint);
+            delete rec.constraint;
+            joint->connected_ = false;
+        }
+        jointRecords.clear();
+        for (auto& b : bodies) {
+            if (b->inWorld) world.removeRigidBody(b->object());
+            b->inWorld = false;
+            for (Collider* c : b->colliders()) c->body_ = nullptr;
+            if (b->kind() == PhysicsBody::Kind::Rigid) b->rigidbody()->body_ = nullptr;
+        }
+        bodies.clear();
+    }
+
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        auto* o0 = static_cast<btCollisionObject*>(p0->m_clientObject);
+        auto* o1 = static_cast<btCollisionObject*>(p1->m_clientObject);
+        auto* b0 = static_cast<PhysicsBody*>(o0->getUserPointer());
+        auto* b1 = static_cast<PhysicsBody*>(o1->getUserPointer());
+        if (!b0 || !b1) return true;
+        return PairWanted(b0, b1);
+    }
+
+    bool PairWanted(const PhysicsBody* b0, const PhysicsBody* b1) const {
+        if (b0 == b1) return false;
+        // A body never meets its own trigger colliders.
+        if (b0->rigidbody() && b0->rigidbody() == b1->rigidbody()) return false;
+        if (!owner->LayersCollide(b0->layer(), b1->layer())) return false;
+        if (b0->isTrigger() || b1->isTrigger()) {
+            if (!b0->hasRigidbody() && !b1->hasRigidbody()) return false;
+        } else if (!b0->isDynamic() && !b1->isDynamic()) {
+            return false;
+        }
+        if (!ignored.empty() && AllIgnored(b0, b1)) return false;
+        return true;
+    }
+
+    bool AllIgnored(const PhysicsBody* b0, const PhysicsBody* b1) const {
+        for (Collider* c0 : b0->colliders())
+            for (Collider* c1 : b1->colliders())
+                if (!IsIgnored(c0, c1)) return false;
+        return true;
+    }
+
+    static std::pair<const Collider*, const Collider*> IgnoreKey(const Collider* a, const Collider* b) {
+        return a < b ? std::make_pair(a, b) : std::make_pair(b, a);
+    }
+    bool IsIgnored(const Collider* a, const Collider* b) const { return ignored.count(IgnoreKey(a, b)) > 0; }
+
+    void AddToWorld(PhysicsBody* b);
+    void RemoveFromWorld(PhysicsBody* b);
+    void DisconnectJoint(Joint* j, std::map<Joint*, JointRecord>::iterator it);
+    void DisconnectJointsOf(const PhysicsBody* b);
+    void DestroyBody(PhysicsBody* b);
+    void DetachCollider(Collider* c);
+    void ErasePairsOf(const Collider* c);
+    void AssignCollider(Collider* c);
+    void BuildBody(PhysicsBody* b, const Vector3& gravity);
+    void ConnectJoint(Joint* j);
+    void SyncBeforeStep(const Vector3& gravity, float dt);
+    void WakeNeighbours(const PhysicsBody* b);
+    void SyncAfterStep();
+    void Deliver(const std::vector<PairEvent>& events);
+
+    PhysicsWorld* owner;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+
+    std::vector<std::unique_ptr<PhysicsBody>> bodies;  // parents before children for write-back
+    bool orderDirty = false;
+    std::vector<Rigidbody*> rigidbodies;
+    std::vector<Collider*> colliders;
+    std::vector<Collider*> pendingAssign;
+    std::vector<Joint*> joints;
+    std::map<Joint*, JointRecord> jointRecords;
+    bool dirty = false;
+    unsigned long nextBodySerial = 1;
+    std::set<std::pair<const Collider*, const Collider*>> ignored;
+    unsigned layerCollides[32];
+    std::map<PairKey, PairRecord> touching;
+};
+
+// --- set-up -------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(this)) {
+    impl_->world.setGravity(ToBt(gravity_));
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Components that outlive the world (they should not) must not call it.
+    for (Rigidbody* rb : impl_->rigidbodies) rb->world_ = nullptr;
+    for (Collider* c : impl_->colliders) c->world_ = nullptr;
+    for (Joint* j : impl_->joints) j->world_ = nullptr;
+}
+
+PhysicsWorld* PhysicsWorld::Get() {
+    Engine* e = Engine::Current();
+    assert(e && "physics needs a running engine");
+    return e->GetOrCreateSystem<PhysicsWorld>();
+}
+
+void PhysicsWorld::set_gravity(const Vector3& g) {
+    gravity_ = g;
+    impl_->world.setGravity(ToBt(g));
+    for (auto& b : impl_->bodies) {
+        if (b->kind() != PhysicsBody::Kind::Rigid || !b->object()) continue;
+        if (b->rigidbody()->useGravity()) {
+            b->object()->setGravity(ToBt(g));
+            b->Activate();
+        }
+    }
+}
+
+int PhysicsWorld::bodyCount() const {
+    int n = 0;
+    for (auto& b : impl_->bodies) n += b->inWorld ? 1 : 0;
+    return n;
+}
+
+int PhysicsWorld::jointCount() const { return static_cast<int>(impl_->jointRecords.size()); }
+
+// --- membership ---------------------------------------------------------
+
+
+void PhysicsWorld::Impl::AddToWorld(PhysicsBody* b) {
+    Impl& w = *this;
+    if (b->inWorld || !b->object()) return;
+    int group = b->isDynamic() ? btBroadphaseProxy::DefaultFilter : btBroadphaseProxy::StaticFilter;
+    w.world.addRigidBody(b->object(), group, btBroadphaseProxy::AllFilter);
+    b->inWorld = true;
+    if (b->isKinematicLike()) b->object()->forceActivationState(DISABLE_DEACTIVATION);
+    else if (b->isDynamic()) b->object()->forceActivationState(ACTIVE_TAG);
+    b->syncedVersion = b->anchor()->version();
+}
+
+void PhysicsWorld::Impl::WakeNeighbours(const PhysicsBody* b) {
+    // Bodies resting on (or jointed to) one that goes away must not hang in
+    // the air asleep.
+    const btCollisionObject* o = b->object();
+    int n = dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const btCollisionObject* other = m->getBody0() == o ? m->getBody1() : (m->getBody1() == o ? m->getBody0() : nullptr);
+        if (other && !other->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(other)->activate(true);
+    }
+}
+
+void PhysicsWorld::Impl::RemoveFromWorld(PhysicsBody* b) {
+    Impl& w = *this;
+    if (!b->inWorld) return;
+    w.WakeNeighbours(b);
+    w.world.removeRigidBody(b->object());
+    b->inWorld = false;
+}
+
+void PhysicsWorld::Impl::DisconnectJoint(Joint* j, std::map<Joint*, JointRecord>::iterator it) {
+    Impl& w = *this;
+    it->second.a->Activate();
+    if (it->second.b) it->second.b->Activate();
+    w.world.removeConstraint(it->second.constraint);
+    delete it->second.constraint;
+    w.jointRecords.erase(it);
+    j->connected_ = false;
+    w.dirty = true;  // reconnect when both bodies are back
+}
+
+void PhysicsWorld::Impl::DisconnectJointsOf(const PhysicsBody* b) {
+    Impl& w = *this;
+    for (auto it = w.jointRecords.begin(); it != w.jointRecords.end();) {
+        auto next = std::next(it);
+        if (it->second.a == b || it->second.b == b) w.DisconnectJoint(it->first, it);
+        it = next;
+    }
+}
+
+void PhysicsWorld::Impl::DestroyBody(PhysicsBody* b) {
+    Impl& w = *this;
+    w.DisconnectJointsOf(b);
+    w.RemoveFromWorld(b);
+    auto it = std::find_if(w.bodies.begin(), w.bodies.end(), [b](auto& p) { return p.get() == b; });
+    assert(it != w.bodies.end());
+    w.bodies.erase(it);
+}
+
+
+void PhysicsWorld::AddRigidbody(Rigidbody* rb) {
+    Impl& w = *impl_;
+    assert(!rb->body_);
+    auto body = std::make_unique<PhysicsBody>(PhysicsBody::Kind::Rigid, rb, w.nextBodySerial++);
+    rb->body_ = body.get();
+    rb->world_ = this;
+    body->depth = DepthOf(rb->transform());
+    w.bodies.push_back(std::move(body));
+    w.orderDirty = true;
+    w.rigidbodies.push_back(rb);
+    // Colliders below it may have belonged to an ancestor's body (or been
+    // static) until now.
+    for (Collider* c : w.colliders)
+        if (c->transform() == rb->transform() || c->transform()->IsChildOf(rb->transform())) w.pendingAssign.push_back(c);
+    w.dirty = true;
+}
+
+void PhysicsWorld::RemoveRigidbody(Rigidbody* rb) {
+    Impl& w = *impl_;
+    PhysicsBody* b = rb->body_;
+    if (!b) return;
+    if (b->object() && b->inWorld && b->isDynamic()) {
+        rb->velocity_ = b->linearVelocity();
+        rb->angularVelocity_ = b->angularVelocity();
+    }
+    for (Collider* c : b->colliders()) {
+        c->body_ = nullptr;
+        w.pendingAssign.push_back(c);
+    }
+    // Its triggers now belong to whatever holds them next.
+    for (Collider* c : w.colliders)
+        if (c->body_ && c->body_->kind() == PhysicsBody::Kind::Trigger && c->body_->rigidbody() == rb)
+            w.pendingAssign.push_back(c);
+    rb->body_ = nullptr;
+    w.DestroyBody(b);
+    std::erase(w.rigidbodies, rb);
+    w.dirty = true;
+}
+
+void PhysicsWorld::AddCollider(Collider* c) {
+    Impl& w = *impl_;
+    c->world_ = this;
+    w.colliders.push_back(c);
+    w.pendingAssign.push_back(c);
+    w.dirty = true;
+}
+
+
+void PhysicsWorld::Impl::DetachCollider(Collider* c) {
+    Impl& w = *this;
+    PhysicsBody* b = c->body_;
+    if (!b) return;
+    c->body_ = nullptr;
+    std::erase(b->colliders(), c);
+    if (b->kind() == PhysicsBody::Kind::Rigid) {
+        b->needsBuild = true;
+        w.dirty = true;
+    } else {
+        w.DestroyBody(b);
+    }
+}
+
+void PhysicsWorld::Impl::ErasePairsOf(const Collider* c) {
+    Impl& w = *this;
+    for (auto it = w.touching.begin(); it != w.touching.end();) {
+        if (it->second.a.get() == c || it->second.b.get() == c || !it->second.a || !it->second.b) it = w.touching.erase(it);
+        else ++it;
+    }
+}
+
+
+void PhysicsWorld::RemoveCollider(Collider* c) {
+    Impl& w = *impl_;
+    w.DetachCollider(c);
+    std::erase(w.colliders, c);
+    std::erase(w.pendingAssign, c);
+    w.ErasePairsOf(c);
+    c->world_ = nullptr;
+}
+
+void PhysicsWorld::Forget(const Collider* c) {
+    for (auto it = impl_->ignored.begin(); it != impl_->ignored.end();) {
+        if (it->first == c || it->second == c) it = impl_->ignored.erase(it);
+        else ++it;
+    }
+}
+
+void PhysicsWorld::ColliderChanged(Collider* c) {
+    Impl& w = *impl_;
+    if (c->world_ != this) return;
+    // The trigger flag may change the kind of body it needs.
+    w.pendingAssign.push_back(c);
+    if (c->body_) c->body_->needsBuild = true;
+    w.dirty = true;
+}
+
+void PhysicsWorld::AddJoint(Joint* j) {
+    j->world_ = this;
+    impl_->joints.push_back(j);
+    impl_->dirty = true;
+}
+
+void PhysicsWorld::RemoveJoint(Joint* j) {
+    Impl& w = *impl_;
+    auto it = w.jointRecords.find(j);
+    if (it != w.jointRecords.end()) w.DisconnectJoint(j, it);
+    std::erase(w.joints, j);
+    j->world_ = nullptr;
+}
+
+void PhysicsWorld::JointChanged(Joint* j) {
+    Impl& w = *impl_;
+    auto it = w.jointRecords.find(j);
+    if (it != w.jointRecords.end()) w.DisconnectJoint(j, it);
+    w.dirty = true;
+}
+
+void PhysicsWorld::RigidbodyChanged(Rigidbody* rb, bool kinematicChanged) {
+    Impl& w = *impl_;
+    PhysicsBody* b = rb->body_;
+    if (!b || !b->object() || !b->inWorld) return;
+    if (kinematicChanged) {
+        // Bullet only takes a kinematic switch on a body outside the world;
+        // re-adding also refreshes its pairs under the new filter.
+        w.RemoveFromWorld(b);
+        b->PlaceAtTransform();
+        b->ApplySettings(gravity_);
+        b->set_linearVelocity(Vector3::zero());
+        b->set_angularVelocity(Vector3::zero());
+        w.AddToWorld(b);
+        // Triggers of this body follow it or not depending on the switch.
+        for (Collider* c : w.colliders)
+            if (c->body_ && c->body_->kind() == PhysicsBody::Kind::Trigger && c->body_->rigidbody() == rb)
+                c->body_->needsBuild = true;
+        w.dirty = true;
+    } else {
+        b->ApplySettings(gravity_);
+        b->Activate();
+    }
+}
+
+// --- flushing -----------------------------------------------------------
+
+
+void PhysicsWorld::Impl::AssignCollider(Collider* c) {
+    Impl& w = *this;
+    Rigidbody* owner = NearestRigidbody(c);
+    PhysicsBody* current = c->body_;
+    if (owner && !owner->body_) {
+        // Its Rigidbody is disabled: the collider rests with it.
+        w.DetachCollider(c);
+        return;
+    }
+    if (owner && !c->isTrigger()) {
+        if (current == owner->body_) return;
+        w.DetachCollider(c);
+        auto& list = owner->body_->colliders();
+        list.insert(std::upper_bound(list.begin(), list.end(), c,
+                                     [](Collider* x, Collider* y) { return x->serial() < y->serial(); }),
+                    c);
+        c->body_ = owner->body_;
+        owner->body_->needsBuild = true;
+        return;
+    }
+    PhysicsBody::Kind kind = c->isTrigger() ? PhysicsBody::Kind::Trigger : PhysicsBody::Kind::Static;
+    if (current && current->kind() == kind && current->rigidbody() == owner) return;
+    w.DetachCollider(c);
+    auto body = std::make_unique<PhysicsBody>(kind, owner, w.nextBodySerial++);
+    body->colliders().push_back(c);
+    body->depth = DepthOf(c->transform());
+    c->body_ = body.get();
+    w.bodies.push_back(std::move(body));
+    w.orderDirty = true;
+}
+
+void PhysicsWorld::Impl::BuildBody(PhysicsBody* b, const Vector3& gravity) {
+    Impl& w = *this;
+    bool dynamic = b->isDynamic();
+    bool wasIn = b->inWorld;
+    Vector3 v, av;
+    if (dynamic && wasIn) {
+        v = b->linearVelocity();
+        av = b->angularVelocity();
+    } else if (dynamic) {
+        v = b->rigidbody()->velocity_;
+        av = b->rigidbody()->angularVelocity_;
+    }
+    w.DisconnectJointsOf(b);
+    w.RemoveFromWorld(b);
+    if (!b->Build()) return;  // nothing to collide with: it waits for a collider
+    b->ApplySettings(gravity);
+    w.AddToWorld(b);
+    if (dynamic) {
+        b->set_linearVelocity(v);
+        b->set_angularVelocity(av);
+        b->Activate();
+    }
+}
+
+void PhysicsWorld::Impl::ConnectJoint(Joint* j) {
+    Impl& w = *this;
+    Rigidbody* rbA = j->GetComponent<Rigidbody>();
+    if (!rbA || !rbA->body_ || !rbA->body_->inWorld) return;
+    Rigidbody* rbB = j->ResolveConnectedBody();
+    if (!j->connectedBodyPath().empty() && !rbB) return;  // path names nothing (warned once)
+    if (rbB == rbA) return;
+    if (rbB && (!rbB->body_ || !rbB->body_->inWorld)) return;
+    PhysicsBody* a = rbA->body_;
+    PhysicsBody* b = rbB ? rbB->body_ : nullptr;
+
+    Transform* ta = rbA->transform();
+    if (!j->framesCaptured_) {
+        Quaternion rotA = ta->rotation();
+        Vector3 anchorWorld = j->transform()->TransformPoint(j->anchor());
+        Quaternion frameWorld = j->transform()->rotation() * j->LocalFrame();
+        j->framePosA_ = rotA.Inverse() * (anchorWorld - ta->position());
+        j->frameRotA_ = rotA.Inverse() * frameWorld;
+        if (rbB) {
+            Transform* tb = rbB->transform();
+            Quaternion rotB = tb->rotation();
+            j->framePosB_ = rotB.Inverse() * (anchorWorld - tb->position());
+            j->frameRotB_ = rotB.Inverse() * frameWorld;
+        } else {
+            j->framePosB_ = anchorWorld;
+            j->frameRotB_ = frameWorld;
+        }
+        j->framesCaptured_ = true;
+    }
+    // Frames in Bullet are relative to the centre of mass.
+    Vector3 comA = ta->rotation().Inverse() * (a->centerOfMassWorld() - ta->position());
+    btTransform fa(ToBt(j->frameRotA_), ToBt(j->framePosA_ - comA));
+    btTransform fb(ToBt(j->frameRotB_), ToBt(j->framePosB_));
+    if (b) {
+        Transform* tb = rbB->transform();
+        Vector3 comB = tb->rotation().Inverse() * (b->centerOfMassWorld() - tb->position());
+        fb = btTransform(ToBt(j->frameRotB_), ToBt(j->framePosB_ - comB));
+    }
+
+    btTypedConstraint* constraint = nullptr;
+    if (auto* cj = dynamic_cast<CharacterJoint*>(j)) {
+        // Bullet's twist span is symmetric: turn frame A to the middle of
+        // the authored range and use half its width.
+        float low = std::min(cj->lowTwistLimit(), cj->highTwistLimit());
+        float high = std::max(cj->lowTwistLimit(), cj->highTwistLimit());
+        float mid = (low + high) * 0.5f * Mathf::Deg2Rad;
+        fa.setBasis(fa.getBasis() * btMatrix3x3(btQuaternion(btVector3(1, 0, 0), mid)));
+        btConeTwistConstraint* cone = b ? new btConeTwistConstraint(*a->object(), *b->object(), fa, fb)
+                                        : new btConeTwistConstraint(*a->object(), fa);
+        cone->setLimit(std::max(0.0f, cj->swing1Limit()) * Mathf::Deg2Rad,
+                       std::max(0.0f, cj->swing2Limit()) * Mathf::Deg2Rad, (high - low) * 0.5f * Mathf::Deg2Rad);
+        constraint = cone;
+    } else if (auto* hj = dynamic_cast<HingeJoint*>(j)) {
+        btHingeConstraint* hinge = b ? new btHingeConstraint(*a->object(), *b->object(), fa, fb)
+                                     : new btHingeConstraint(*a->object(), fa);
+        if (hj->useLimits())
+            hinge->setLimit(hj->limits().min * Mathf::Deg2Rad, hj->limits().max * Mathf::Deg2Rad);
+        constraint = hinge;
+    }
+    if (!constraint) return;
+    w.world.addConstraint(constraint, !j->enableCollision());
+    w.jointRecords[j] = JointRecord{constraint, a, b};
+    j->connected_ = true;
+    // Pairs found before the joint existed would keep stale contacts.
+    if (b && !j->enableCollision()) w.world.refreshBroadphaseProxy(a->object());
+}
+
+
+void PhysicsWorld::Flush() {
+    Impl& w = *impl_;
+    // Building may disconnect joints, which asks for another pass.
+    for (int pass = 0; w.dirty && pass < 4; ++pass) {
+        w.dirty = false;
+        auto pending = std::move(w.pendingAssign);
+        w.pendingAssign.clear();
+        for (Collider* c : pending)
+            if (c->world_ == this) w.AssignCollider(c);
+        for (size_t i = 0; i < w.bodies.size(); ++i) {
+            PhysicsBody* b = w.bodies[i].get();
+            if (b->needsBuild) w.BuildBody(b, gravity_);
+        }
+        for (Joint* j : w.joints)
+            if (!j->connected_) w.ConnectJoint(j);
+    }
+    if (w.orderDirty) {
+        std::stable_sort(w.bodies.begin(), w.bodies.end(), [](auto& x, auto& y) {
+            return x->depth != y->depth ? x->depth < y->depth : x->serial() < y->serial();
+        });
+        w.orderDirty = false;
+    }
+}
+
+// --- stepping -----------------------------------------------------------
+
+
+void PhysicsWorld::Impl::SyncBeforeStep(const Vector3& gravity, float dt) {
+    Impl& w = *this;
+    for (size_t i = 0; i < w.bodies.size(); ++i) {
+        PhysicsBody* b = w.bodies[i].get();
+        if (!b->inWorld) continue;
+        Transform* t = b->anchor();
+        if (b->hasMovePosition || b->hasMoveRotation) {
+            if (b->hasMovePosition) t->set_position(b->movePosition);
+            if (b->hasMoveRotation) t->set_rotation(b->moveRotation);
+            b->hasMovePosition = b->hasMoveRotation = false;
+        }
+        unsigned v = t->version();
+        bool moved = v != b->syncedVersion;
+        if (moved && b->ScaleChanged()) {
+            w.BuildBody(b, gravity);
+            continue;
+        }
+        if (b->isDynamic()) {
+            if (moved) {
+                // Moved from code: a teleport that keeps the velocity.
+                b->PlaceAtTransform();
+                b->Activate();
+            }
+            if (!b->IsSleeping()) b->ApplyDrag(dt);
+            b->stepVelocity = b->linearVelocity();
+        } else if (b->isKinematicLike()) {
+            if (moved) b->SetKinematicTarget(t->position(), t->rotation());
+        } else if (moved) {
+            b->PlaceAtTransform();
+            w.world.updateSingleAabb(b->object());
+        }
+        b->syncedVersion = v;
+    }
+}
+
+void PhysicsWorld::Impl::SyncAfterStep() {
+    Impl& w = *this;
+    for (auto& b : w.bodies)
+        if (b->inWorld && b->isDynamic() && !b->IsSleeping()) b->WriteToTransform();
+    // After all writes: a parent's write moves its children's versions too.
+    for (auto& b : w.bodies)
+        if (b->inWorld) b->syncedVersion = b->anchor()->version();
+}
+
+static Vector3 ContactVelocity(const PhysicsBody* b) {
+    if (b->isDynamic()) return b->stepVelocity;
+    if (b->kind() == PhysicsBody::Kind::Rigid) return b->linearVelocity();
+    return Vector3::zero();
+}
+
+
+void PhysicsWorld::OnFixedStep(float dt) {
+    Impl& w = *impl_;
+    Flush();
+    w.SyncBeforeStep(gravity_, dt);
+    Flush();
+    w.world.stepSimulation(dt, 1, dt);
+    ++steps_;
+    w.SyncAfterStep();
+
+    // Contacts of this step, per collider pair in creation order.
+    std::map<PairKey, PairRecord> current;
+    int manifolds = w.dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        btPersistentManifold* m = w.dispatcher.getManifoldByIndexInternal(i);
+        auto* b0 = static_cast<PhysicsBody*>(m->getBody0()->getUserPointer());
+        auto* b1 = static_cast<PhysicsBody*>(m->getBody1()->getUserPointer());
+        if (!b0 || !b1) continue;
+        bool trigger = b0->isTrigger() || b1->isTrigger();
+        float limit = trigger ? 0.0f : kContactDistance;
+        for (int k = 0; k < m->getNumContacts(); ++k) {
+            const btManifoldPoint& pt = m->getContactPoint(k);
+            if (pt.getDistance() > limit) continue;
+            Collider* c0 = b0->ColliderAt(pt.m_index0);
+            Collider* c1 = b1->ColliderAt(pt.m_index1);
+            if (!c0 || !c1 || c0 == c1) continue;
+            if (!w.ignored.empty() && w.IsIgnored(c0, c1)) continue;
+            Vector3 normal = FromBt(pt.m_normalWorldOnB);  // from 1 toward 0
+            Vector3 point = (FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB())) * 0.5f;
+            Vector3 v0 = ContactVelocity(b0), v1 = ContactVelocity(b1);
+            if (c0->serial() > c1->serial()) {
+                std::swap(c0, c1);
+                std::swap(v0, v1);
+                normal = -normal;
+            }
+            PairKey key{c0->serial(), c1->serial()};
+            auto [it, fresh] = current.try_emplace(key);
+            PairRecord& rec = it->second;
+            if (fresh) {
+                rec.a = c0;
+                rec.b = c1;
+                rec.trigger = trigger;
+                rec.relativeVelocity = v1 - v0;
+            }
+            rec.contacts.push_back(ContactPoint{point, normal, pt.getDistance(), c0, c1});
+        }
+    }
+
+    std::vector<PairEvent> events;
+    auto prev = w.touching.begin();
+    auto cur = current.begin();
+    while (prev != w.touching.end() || cur != current.end()) {
+        if (cur == current.end() || (prev != w.touching.end() && prev->first < cur->first)) {
+            events.push_back({EventKind::Exit, prev->second});
+            ++prev;
+        } else if (prev == w.touching.end() || cur->first < prev->first) {
+            events.push_back({EventKind::Enter, cur->second});
+            ++cur;
+        } else {
+            if (!cur->second.trigger) events.push_back({EventKind::Stay, cur->second});
+            ++prev;
+            ++cur;
+        }
+    }
+    w.touching = std::move(current);
+    w.Deliver(events);
+}
+
+// --- callbacks ----------------------------------------------------------
+
+namespace {
+
+// A collider still taking part in this world (it may have been deactivated
+// or destroyed by an earlier callback of the same step).
+bool Live(const Ref<Collider>& c, const PhysicsWorld* world) {
+    Collider* p = c.get();
+    return p && p->world() == world && !p->pendingDestroy() && !p->gameObject()->pendingDestroy();
+}
+
+std::vector<Ref<Behaviour>> Receivers(Collider* c) {
+    std::vector<Ref<Behaviour>> out;
+    GameObject* own = c->gameObject();
+    for (Behaviour* b : own->GetComponents<Behaviour>()) out.emplace_back(b);
+    Rigidbody* rb = c->attachedRigidbody();
+    if (rb && rb->gameObject() != own)
+        for (Behaviour* b : rb->gameObject()->GetComponents<Behaviour>()) out.emplace_back(b);
+    return out;
+}
+
+// Contact messages reach disabled behaviours too, so that a script can
+// switch itself on in response (as in most engines); objects that are gone
+// or inactive get nothing.
+template <class F>
+void CallEach(const std::vector<Ref<Behaviour>>& receivers, const char* hook, F&& call) {
+    for (const Ref<Behaviour>& r : receivers) {
+        Behaviour* b = r.get();
+        if (!b || b->pendingDestroy() || !b->gameObject()->activeInHierarchy()) continue;
+        Scene::SafeCall(b, hook, [&] { call(b); });
+    }
+}
+
+Collision MakeCollision(const PairRecord& rec, bool forA) {
+    Collision col;
+    Collider* self = forA ? rec.a.get() : rec.b.get();
+    Collider* other = forA ? rec.b.get() : rec.a.get();
+    col.collider = other;
+    col.gameObject = other->gameObject();
+    col.rigidbody = other->attachedRigidbody();
+    col.relativeVelocity = forA ? rec.relativeVelocity : -rec.relativeVelocity;
+    col.contacts.reserve(rec.contacts.size());
+    for (const ContactPoint& p : rec.contacts) {
+        ContactPoint q = p;
+        if (!forA) q.normal = -q.normal;
+        q.thisCollider = self;
+        q.otherCollider = other;
+        col.contacts.push_back(q);
+    }
+    return col;
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::Deliver(const std::vector<PairEvent>& events) {
+    PhysicsWorld* world = owner;
+    for (const PairEvent& e : events) {
+        for (int side = 0; side < 2; ++side) {
+            if (!Live(e.record.a, world) || !Live(e.record.b, world)) break;
+            bool forA = side == 0;
+            Collider* self = forA ? e.record.a.get() : e.record.b.get();
+            Collider* other = forA ? e.record.b.get() : e.record.a.get();
+            auto receivers = Receivers(self);
+            if (e.record.trigger) {
+                Ref<Collider> otherRef(other);
+                if (e.kind == EventKind::Enter)
+                    CallEach(receivers, "OnTriggerEnter", [&](Behaviour* b) {
+                        if (otherRef) b->OnTriggerEnter(otherRef.get());
+                    });
+                else if (e.kind == EventKind::Exit)
+                    CallEach(receivers, "OnTriggerExit", [&](Behaviour* b) {
+                        if (otherRef) b->OnTriggerExit(otherRef.get());
+                    });
+                continue;
+            }
+            Collision col = MakeCollision(e.record, forA);
+            switch (e.kind) {
+                case EventKind::Enter:
+                    CallEach(receivers, "OnCollisionEnter", [&](Behaviour* b) { b->OnCollisionEnter(col); });
+                    break;
+                case EventKind::Stay:
+                    CallEach(receivers, "OnCollisionStay", [&](Behaviour* b) { b->OnCollisionStay(col); });
+                    break;
+                case EventKind::Exit:
+                    CallEach(receivers, "OnCollisionExit", [&](Behaviour* b) { b->OnCollisionExit(col); });
+                    break;
+            }
+        }
+    }
+}
+
+// --- queries and filters ------------------------------------------------
+
+namespace {
+
+struct ClosestHit : public btCollisionWorld::RayResultCallback {
+    ClosestHit(unsigned mask, bool triggers) : layerMask(mask), hitTriggers(triggers) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        auto* b = static_cast<PhysicsBody*>(o->getUserPointer());
+        if (!b) return false;
+        if (b->isTrigger() && !hitTriggers) return false;
+        return true;
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+        auto* b = static_cast<PhysicsBody*>(r.m_collisionObject->getUserPointer());
+        int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* c = b ? b->ColliderAt(child) : nullptr;
+        if (!c || !(layerMask & (1u << (c->gameObject()->layer() & 31)))) return m_closestHitFraction;
+        if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        collider = c;
+        normal = normalInWorld ? r.m_hitNormalLocal
+                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        return r.m_hitFraction;
+    }
+
+    unsigned layerMask;
+    bool hitTriggers;
+    Collider* collider = nullptr;
+    btVector3 normal{0, 0, 0};
+};
+
+}  // namespace
+
+bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit, unsigned layerMask, bool hitTriggers) {
+    Flush();
+    Vector3 dir = ray.direction.normalized();
+    if (dir.sqrMagnitude() == 0 || !(maxDistance > 0)) return false;
+    float reach = std::isfinite(maxDistance) ? maxDistance : 1e6f;
+    btVector3 from = ToBt(ray.origin);
+    btVector3 to = ToBt(ray.origin + dir * reach);
+    ClosestHit cb(layerMask, hitTriggers);
+    impl_->world.rayTest(from, to, cb);
+    if (!cb.collider) return false;
+    hit.collider = cb.collider;
+    hit.distance = cb.m_closestHitFraction * reach;
+    hit.point = ray.origin + dir * hit.distance;
+    hit.normal = FromBt(cb.normal).normalized();
+    return true;
+}
+
+void PhysicsWorld::IgnoreCollision(const Collider* a, const Collider* b, bool ignore) {
+    Impl& w = *impl_;
+    if (!a || !b || a == b) return;
+    auto key = Impl::IgnoreKey(a, b);
+    bool changed = ignore ? w.ignored.insert(key).second : w.ignored.erase(key) > 0;
+    if (!changed) return;
+    // Existing pairs were admitted under the old filter.
+    Flush();
+    for (const Collider* c : {a, b})
+        if (c->body_ && c->body_->inWorld) w.world.refreshBroadphaseProxy(c->body_->object());
+}
+
+bool PhysicsWorld::IsIgnored(const Collider* a, const Collider* b) const { return impl_->IsIgnored(a, b); }
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+    Impl& w = *impl_;
+    if (a < 0 || a > 31 || b < 0 || b > 31) {
+        Log::Warning("IgnoreLayerCollision: layers are 0..31, got " + std::to_string(a) + " and " + std::to_string(b));
+        return;
+    }
+    bool before = LayersCollide(a, b);
+    if (ignore) {
+        w.layerCollides[a] &= ~(1u << b);
+        w.layerCollides[b] &= ~(1u << a);
+    } else {
+        w.layerCollides[a] |= 1u << b;
+        w.layerCollides[b] |= 1u << a;
+    }
+    if (before == LayersCollide(a, b)) return;
+    Flush();
+    for (auto& body : w.bodies)
+        if (body->inWorld) w.world.refreshBroadphaseProxy(body->object());
+}
+
+bool PhysicsWorld::LayersCollide(int a, int b) const {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return true;
+    return (impl_->layerCollides[a] & (1u << b)) != 0;
+}
+
+float PhysicsWorld::HingeAngle(const Joint* hinge) const {
+    auto it = impl_->jointRecords.find(const_cast<Joint*>(hinge));
+    if (it == impl_->jointRecords.end()) return 0;
+    auto* h = dynamic_cast<btHingeConstraint*>(it->second.constraint);
+    return h ? h->getHingeAngle() * Mathf::Rad2Deg : 0.0f;
+}
+
+}  // namespace orvo

@@ -1,0 +1,82 @@
+#pragma once
+// The Bullet world of one engine. Created on demand by the first Rigidbody,
+// Collider or physics query; game code uses Rigidbody, Collider and Physics
+// and never sees this class.
+//
+// Each fixed step: bring kinematic bodies, moved statics and teleported
+// dynamic bodies to their transforms, step the world by the fixed step, write
+// the dynamic poses back into the transforms, then deliver the contact and
+// trigger callbacks of that step in creation order of the colliders.
+#include <memory>
+
+#include "platform/EngineSystem.h"
+#include "platform/Physics.h"
+#include "platform/Vector3.h"
+
+namespace orvo {
+
+class Collider;
+class Joint;
+class PhysicsBody;
+class Rigidbody;
+
+class PhysicsWorld : public EngineSystem {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+
+    // The current engine's world, created if needed.
+    static PhysicsWorld* Get();
+
+    void OnFixedStep(float dt) override;
+    int order() const override { return 0; }
+
+    Vector3 gravity() const { return gravity_; }
+    void set_gravity(const Vector3& g);
+
+    bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit, unsigned layerMask, bool hitTriggers);
+    void IgnoreCollision(const Collider* a, const Collider* b, bool ignore);
+    bool IsIgnored(const Collider* a, const Collider* b) const;
+    void IgnoreLayerCollision(int a, int b, bool ignore);
+    bool LayersCollide(int a, int b) const;
+
+    // For the renderer (development builds): draw collider outlines.
+    bool debugDrawColliders = false;
+
+    // Membership, called by the components.
+    void AddRigidbody(Rigidbody* rb);
+    void RemoveRigidbody(Rigidbody* rb);
+    void AddCollider(Collider* c);
+    void RemoveCollider(Collider* c);
+    void AddJoint(Joint* j);
+    void RemoveJoint(Joint* j);
+    // A collider's shape, trigger flag or material changed.
+    void ColliderChanged(Collider* c);
+    // A Rigidbody setting changed (kinematic switches re-add the body).
+    void RigidbodyChanged(Rigidbody* rb, bool kinematicChanged);
+    // A joint setting changed: reconnect it with fresh frames.
+    void JointChanged(Joint* j);
+    // A collider or joint is destroyed: forget its ignore pairs.
+    void Forget(const Collider* c);
+
+    // Current bend of a connected hinge in degrees (0 when not connected).
+    float HingeAngle(const Joint* hinge) const;
+    // Applies pending membership and shape changes now (the components call
+    // it before they read the simulation).
+    void Flush();
+
+    // Counts for tests and tools.
+    int bodyCount() const;
+    int jointCount() const;
+    long stepCount() const { return steps_; }
+
+    struct Impl;
+    Impl& impl() { return *impl_; }
+
+private:
+    std::unique_ptr<Impl> impl_;
+    Vector3 gravity_{0.0f, -9.81f, 0.0f};
+    long steps_ = 0;
+};
+
+}  // namespace orvo

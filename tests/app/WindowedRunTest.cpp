@@ -1,0 +1,68 @@
+// Screenshots and the window fall-back of the executable, end to end, with
+// no display (the runs unset DISPLAY).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "RunExe.h"
+#include "TestEngine.h"
+#include "platform/PngFile.h"
+
+namespace {
+
+int Count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+TEST(WindowedRunTest, HeadlessScreenshotWritesTheAskedFrameAtScreenSize) {
+    TempDir dir;
+    struct Case {
+        const char* screen;
+        int width, height;
+    };
+    for (Case c : {Case{"", 720, 1280}, Case{"--screen 360x640", 360, 640}}) {
+        SCOPED_TRACE(c.screen);
+        auto png = dir.path() / (std::to_string(c.width) + ".png");
+        ExeResult r = RunOrvo(std::string("--headless --frames 5 --screenshot-frame 3 ") + c.screen + " --screenshot " +
+                              png.string() + " --data-dir " + (dir.path() / "data").string());
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_NE(r.output.find("Screenshot of frame 3 written"), std::string::npos) << r.output;
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        std::string error;
+        ASSERT_TRUE(orvo::PngFile::Read(png.string(), rgba, w, h, error)) << error;
+        EXPECT_EQ(w, c.width);
+        EXPECT_EQ(h, c.height);
+        for (size_t i = 3; i < rgba.size(); i += 4) ASSERT_EQ(rgba[i], 255) << "alpha is forced opaque";
+    }
+}
+
+TEST(WindowedRunTest, ScreenshotFrameBeyondTheRunIsAnError) {
+    TempDir dir;
+    auto png = dir.path() / "late.png";
+    ExeResult r = RunOrvo("--headless --frames 3 --screenshot-frame 10 --screenshot " + png.string() + " --data-dir " +
+                          (dir.path() / "data").string());
+    EXPECT_EQ(r.exitCode, 4) << r.output;
+    EXPECT_NE(r.output.find("frame 10 was not written"), std::string::npos) << r.output;
+    EXPECT_FALSE(std::filesystem::exists(png));
+}
+
+TEST(WindowedRunTest, HeadlessRunMakesNoGraphicsAndAWindowlessMachineFallsBackOnce) {
+    TempDir dir;
+    std::string data = " --data-dir " + (dir.path() / "data").string();
+    ExeResult headless = RunOrvo("--headless --frames 3" + data);
+    ASSERT_EQ(headless.exitCode, 0) << headless.output;
+    EXPECT_EQ(Count(headless.output, "Graphics:"), 0) << headless.output;
+    EXPECT_EQ(Count(headless.output, "No window"), 0) << headless.output;
+
+    // Without --headless and without a display: one warning, then a headless run.
+    ExeResult windowless = RunOrvo("--frames 3 --summary " + (dir.path() / "s.json").string() + data);
+    ASSERT_EQ(windowless.exitCode, 0) << windowless.output;
+    EXPECT_EQ(Count(windowless.output, "No window"), 1) << windowless.output;
+    EXPECT_EQ(Count(windowless.output, "Graphics:"), 0) << windowless.output;
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "s.json"));
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+
+#include "OffscreenRenderFixture.h"
+#include "platform/GameObject.h"
+#include "platform/GlyphAtlas.h"
+#include "platform/RectTransform.h"
+#include "platform/Light.h"
+#include "platform/PngFile.h"
+#include "platform/Text.h"
+#include "platform/TrailRenderer.h"
+
+namespace orvo {
+namespace {
+
+class RenderTest : public OffscreenRenderFixture {
+protected:
+    void SetUp() override {
+        OffscreenRenderFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        root_ = Resources::Instantiate("Prefabs/Render/RenderScene");
+        ASSERT_NE(root_, nullptr);
+        camera_ = Camera::main();
+        ASSERT_NE(camera_, nullptr);
+        // Sweep the trail's object across the view so that it leaves a ribbon.
+        Transform* runner = root_->transform()->Find("Runner");
+        for (int i = 0; i < 40; ++i) {
+            float t = static_cast<float>(i) / 39.0f;
+            runner->set_position({-5.0f + 10.0f * t, 0.3f + 0.4f * std::sin(t * 6.0f), -2.0f});
+            game_.Frames(1);
+        }
+    }
+    Vector2 ScreenOf(const Vector3& world) const {
+        Vector3 s = camera_->WorldToScreenPoint(world);
+        return {s.x, s.y};
+    }
+
+    GameObject* root_ = nullptr;
+    Camera* camera_ = nullptr;
+};
+
+TEST_F(RenderTest, DrawsTheLitBallItsShadowTheTrailAndTheLabel) {
+    Frame frame = Render();
+    ASSERT_EQ(frame.width, Screen::width());
+    ASSERT_EQ(frame.height, Screen::height());
+
+    // The ball's colour where its centre projects.
+    Vector3 centre = root_->transform()->Find("Ball")->position();
+    Vector2 c = ScreenOf(centre);
+    const uint8_t* ball = frame.At(static_cast<int>(c.x), static_cast<int>(c.y));
+    EXPECT_GT(ball[0], ball[1] + 60) << "ball centre is not red: " << int(ball[0]) << "," << int(ball[1]) << "," << int(ball[2]);
+    EXPECT_GT(ball[0], ball[2] + 60);
+
+    // The shadow: where the light ray through the centre meets the pitch,
+    // against the spot mirrored about the ball (same distance, in the sun).
+    Vector3 toGround = Light::main()->direction().normalized();
+    Vector3 shadowSpot = centre + toGround * (centre.y / -toGround.y);
+    Vector3 sunSpot = centre - (shadowSpot - centre);
+    sunSpot.y = 0;
+    Vector2 s = ScreenOf(shadowSpot), lit = ScreenOf(sunSpot);
+    ASSERT_TRUE(s.x >= 0 && s.x < frame.width && s.y >= 0 && s.y < frame.height);
+    ASSERT_TRUE(lit.x >= 0 && lit.x < frame.width && lit.y >= 0 && lit.y < frame.height);
+    float shadowLuma = frame.Luma(static_cast<int>(s.x), static_cast<int>(s.y));
+    float sunLuma = frame.Luma(static_cast<int>(lit.x), static_cast<int>(lit.y));
+    EXPECT_LT(shadowLuma, sunLuma * 0.8f) << "shadow " << shadowLuma << " vs sun " << sunLuma;
+    const uint8_t* grass = frame.At(static_cast<int>(lit.x), static_cast<int>(lit.y));
+    EXPECT_GT(grass[1], grass[0] + 30) << "the pitch is not green";
+
+    // The UI image: its colour over the sky, clear of the label.
+    Transform* banner = root_->transform()->Find("UIRoot/Canvas/Banner");
+    Camera* uiCamera = root_->transform()->Find("UIRoot/UICamera")->gameObject()->GetComponent<Camera>();
+    Vector3 corners[4];
+    banner->gameObject()->GetComponent<RectTransform>()->GetWorldCorners(corners);
+    Vector3 low = uiCamera->WorldToScreenPoint(corners[0]), high = uiCamera->WorldToScreenPoint(corners[2]);
+    const uint8_t* panel = frame.At(static_cast<int>(low.x + 40), static_cast<int>((low.y + high.y) / 2));
+    EXPECT_NEAR(panel[0], 0x1E * 0.82 + 0x7F * 0.18, 12);  // #1E2A44 at 82% over the sky
+    EXPECT_NEAR(panel[2], 0x44 * 0.82 + 0xE6 * 0.18, 12);
+
+    std::string file = (std::filesystem::path(::testing::TempDir()) / "orvo-render-test.png").string();
+    ASSERT_TRUE(renderer_->SavePng(file)) << renderer_->lastError();
+    if (const char* keep = std::getenv("ORVO_RENDER_TEST_PNG")) renderer_->SavePng(keep);
+    std::vector<uint8_t> back;
+    int w = 0, h = 0;
+    std::string error;
+    ASSERT_TRUE(PngFile::Read(file, back, w, h, error)) << error;
+    EXPECT_EQ(w, frame.width);
+    EXPECT_EQ(h, frame.height);
+    EXPECT_EQ(back, frame.rgba);
+}
+
+TEST_F(RenderTest, LabelDrawsLatinAndChineseCharacters) {
+    Transform* banner = root_->transform()->Find("UIRoot/Canvas/Banner");
+    Text* label = banner->Find("Label")->gameObject()->GetComponent<Text>();
+    EXPECT_NE(GlyphAtlas::Shared().FaceFileFor(TextFont::Bold, U'球').find("wqy"), std::string::npos)
+        << "Chinese comes from the CJK face";
+    Frame with = Render();
+    label->set_enabled(false);
+    Frame without = Render();
+
+    // Pixels the label changes, in the left (Latin) and right (Chinese) halves of the banner.
+    Camera* uiCamera = root_->transform()->Find("UIRoot/UICamera")->gameObject()->GetComponent<Camera>();
+    Vector3 corners[4];
+    banner->gameObject()->GetComponent<RectTransform>()->GetWorldCorners(corners);
+    Vector3 low = uiCamera->WorldToScreenPoint(corners[0]), high = uiCamera->WorldToScreenPoint(corners[2]);
+    int changed[2] = {0, 0};
+    int mid = static_cast<int>((low.x + high.x) / 2);
+    for (int y = static_cast<int>(low.y); y < static_cast<int>(high.y); ++y)
+        for (int x = static_cast<int>(low.x); x < static_cast<int>(high.x); ++x) {
+            const uint8_t* a = with.At(x, y);
+            const uint8_t* b = without.At(x, y);
+            int diff = std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+            if (diff > 90) changed[x < mid ? 0 : 1] += 1;
+        }
+    EXPECT_GT(changed[0], 1500) << "Latin half";
+    EXPECT_GT(changed[1], 1500) << "Chinese half";
+    // Nothing of the label outside the banner.
+    int outside = 0;
+    for (int y = 0; y < static_cast<int>(low.y) - 2; y += 3)
+        for (int x = 0; x < with.width; x += 3)
+            if (std::memcmp(with.At(x, y), without.At(x, y), 3) != 0) ++outside;
+    EXPECT_EQ(outside, 0);
+}
+
+}  // namespace
+}  // namespace orvo
