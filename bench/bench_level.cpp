@@ -90,13 +90,19 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-void BM_PlayFrame(benchmark::State& state) {
-    Game game;
-    game.Play(static_cast<int>(state.range(0)));
-    // A swipe held up the screen: the ball rolls toward the goal.
+// A swipe held up the screen (a little left): the ball rolls toward the goal.
+void HoldSwipe(Game& game) {
+    game.engine().input().SetPointer(false, {360, 300});
+    game.engine().Frame(kFrame);
     game.engine().input().SetPointer(true, {360, 300});
     game.engine().Frame(kFrame);
     game.engine().input().SetPointer(true, {350, 420});
+}
+
+void BM_PlayFrame(benchmark::State& state) {
+    Game game;
+    game.Play(static_cast<int>(state.range(0)));
+    HoldSwipe(game);
     std::vector<double> samples;
     int sinceStart = 0;
     for (auto _ : state) {
@@ -106,6 +112,7 @@ void BM_PlayFrame(benchmark::State& state) {
             game.level()->LevelClose(false);
             game.level()->LoadLevel();
             game.level()->ShowLevel();
+            HoldSwipe(game);
             sinceStart = 0;
             state.ResumeTiming();
         }

@@ -1,7 +1,7 @@
 // Frame time of the renderer on this machine's GL (llvmpipe without a GPU):
 // 200 lit meshes casting shadows on a pitch and 2 trails at 720 × 1280,
 // drawn offscreen (SDL's offscreen driver, no display needed), with and
-// without multisampling. Each iteration is one engine frame plus a
+// without multisampling (and, for comparison, without shadows). Each iteration is one engine frame plus a
 // glFinish, so the figure is what a frame really costs.
 #include <benchmark/benchmark.h>
 
@@ -26,7 +26,7 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-void BuildScene(Scene& scene, std::vector<Transform*>& runners) {
+void BuildScene(Scene& scene, std::vector<Transform*>& runners, bool shadows) {
     GameObject* cam = scene.CreateGameObject("Main Camera");
     cam->set_tag("MainCamera");
     cam->transform()->set_position({0, 12, -24});
@@ -35,12 +35,13 @@ void BuildScene(Scene& scene, std::vector<Transform*>& runners) {
 
     GameObject* sun = scene.CreateGameObject("Directional Light");
     sun->transform()->set_localEulerAngles({50, -30, 0});
-    sun->AddComponent<Light>();
+    sun->AddComponent<Light>()->shadows = shadows;
 
     auto* pitch = scene.CreateGameObject("Pitch")->AddComponent<MeshRenderer>();
     pitch->mesh = "plane";
     pitch->size = {60, 1, 100};
     pitch->color = Color(0.3f, 0.62f, 0.27f);
+    pitch->castShadows = false;  // as the levels' turf: it only receives
 
     const char* meshes[] = {"sphere", "capsule", "box", "cylinder"};
     for (int i = 0; i < 200; ++i) {
@@ -87,7 +88,7 @@ void BM_RenderFrame(benchmark::State& state) {
     {
         Engine engine;
         std::vector<Transform*> runners;
-        BuildScene(engine.scene(), runners);
+        BuildScene(engine.scene(), runners, state.range(1) != 0);
         engine.AddSystem(window.get());
         engine.AddSystem(renderer.get());
         long frame = 0;
@@ -112,7 +113,12 @@ void BM_RenderFrame(benchmark::State& state) {
     renderer.reset();
     window.reset();
 }
-BENCHMARK(BM_RenderFrame)->Arg(4)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RenderFrame)
+    ->ArgNames({"msaa", "shadows"})
+    ->Args({4, 1})
+    ->Args({0, 1})
+    ->Args({0, 0})
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -9,7 +9,12 @@
 #include "core/OrvoGameManager.h"
 #include "level/ObjectPool.h"
 #include "platform/AppSettings.h"
+#include "platform/Application.h"
 #include "platform/Device.h"
+#include "platform/FirebaseApp.h"
+#include "screens/LoadResource.h"
+#include "services/FireBaseAnalyticsProvider.h"
+#include "services/RemoteConfigManager.h"
 
 class GameFixture {
 public:
@@ -17,9 +22,17 @@ public:
         ResetGameStatics();
         orvo::Resources::AddSearchRoot(std::string(ORVO_SOURCE_DIR) + "/tests/content");
         orvo::Device::SetLanguageOverride("English");
+        orvo::Application::setDataPath(dataDir.str());
+        // The cloud services' check completes on a worker thread at a time of
+        // its own, logging as it goes; suites that do not test it keep it
+        // from ever answering (set "firebase_status" to test it).
+        orvo::AppSettings::Set("firebase_status", "NoAnswer");
     }
     ~GameFixture() {
+        // Worker threads of the cloud services use the singletons reset below.
+        orvo::FirebaseApp::WaitForWorkers();
         ResetGameStatics();
+        orvo::Application::setDataPath(orvo::Application::DefaultDataPath());
         orvo::Device::SetLanguageOverride("");
     }
 
@@ -28,6 +41,9 @@ public:
         AdsController::ResetInstanceForTesting();
         AdsCenter::ResetInstanceForTesting();
         ObjectPool::ResetInstanceForTesting();
+        LoadResource::ResetInstanceForTesting();
+        RemoteConfigManager::ResetInstanceForTesting();
+        FireBaseAnalyticsProvider::IsDone = false;
         GameTools::UpdateLevelAction.Clear();
         GameTools::updateNowBallAction.Clear();
         GameTools::updateCoinAction.Clear();
@@ -36,5 +52,6 @@ public:
         orvo::AppSettings::ClearForTesting();
     }
 
+    TempDir dataDir;  // the player's data folder (before the engine, which may hold files in it)
     TestEngine game;
 };

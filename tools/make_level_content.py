@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the level-play templates: the twelve layouts Panl0 … Panl11, the
 bonus layout CoinLevel, the ball Coin4, the coin and key pickups, the
-pickup and goal effects, the goal frame and a stand-in AI player.
+pickup and goal effects and the goal frame (the AI player comes from
+tools/make_ai_content.py).
 
 Layouts are described below as a few axis-aligned ground strips plus
 features (ramps, boards, coin lines, keys, footballer markers); this tool
@@ -658,23 +659,6 @@ def goal_fx():
     ])
 
 
-def ai_stand_in():
-    # Body parts two levels below the root, kinematic until the AI takes over.
-    def part(name, position, collider, renderer):
-        return obj(name, position=position, components=[
-            {"type": "Rigidbody", "mass": 3, "isKinematic": True, "useGravity": True,
-             "collisionDetection": "continuousDynamic"}, collider, renderer])
-    return obj("AI", components=[{"type": "IkRagdoll"}], children=[
-        obj("Armature", children=[
-            part("Body", (0, 2.3, 0), {"type": "CapsuleCollider", "radius": 0.8, "height": 3.4},
-                 {"type": "MeshRenderer", "mesh": "capsule", "radius": 0.8, "height": 3.4, "color": "#D7263D",
-                  "pattern": "stripes", "patternColor": "#FFFFFF", "patternScale": 1.5}),
-            part("Head", (0, 4.6, 0), {"type": "SphereCollider", "radius": 0.55},
-                 {"type": "MeshRenderer", "mesh": "sphere", "size": [1.1, 1.1, 1.1], "color": "#E8B98F"}),
-        ]),
-    ])
-
-
 # --------------------------------------------------------------------------
 # Output
 
@@ -720,7 +704,6 @@ def main():
     write(args.out, "Prefabs/Prop/Key", key())
     write(args.out, "Prefabs/Prop/GetFX", get_fx())
     write(args.out, "Prefabs/Prop/GoalFX", goal_fx())
-    write(args.out, "Prefabs/AI/AI", ai_stand_in())
 
 
 if __name__ == "__main__":

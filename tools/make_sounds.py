@@ -177,6 +177,7 @@ def goal(rng):
     seconds = 1.4
     n = int(seconds * RATE)
     crowd = bandpass(noise(seconds, rng), lambda i: 900.0 + 500.0 * math.sin(TAU * 1.7 * i / RATE), 0.8)
+    crowd = lowpass(lowpass(crowd, 3000.0), 3000.0)  # no hiss above the voices
     env = []
     for i in range(n):
         t = i / RATE
@@ -204,7 +205,9 @@ def fly(rng):
     mix_into(out, sweep(140.0, 45.0, 0.12, decay=25.0), 0.0, 1.0)
     whoosh = noise(0.4, rng)
     n = len(whoosh)
-    whoosh = bandpass(whoosh, lambda i: 500.0 + 2500.0 * (i / n) ** 1.5, 1.2)
+    rise = lambda i: 500.0 + 2500.0 * (i / n) ** 1.5
+    whoosh = bandpass(whoosh, rise, 1.2)
+    whoosh = lowpass(whoosh, lambda i: 1.5 * rise(i))  # soft air, not hiss
     env = [math.sin(math.pi * (i / n)) ** 2 for i in range(n)]
     mix_into(out, shape(whoosh, env), 0.03, 1.6)
     return fade_out(fade_in(out, 0.002), 0.04)

@@ -181,6 +181,8 @@ void ContentCheck::CheckPoolTemplates() {
 
     if (GameObject* ai = Build(ObjectPool::kAIPath)) {
         if (!ai->GetComponent<IkRagdoll>()) Add(ObjectPool::kAIPath, ai->name(), "needs an IkRagdoll component on its root");
+        std::string missing = IkRagdoll::MissingParts(ai);
+        if (!missing.empty()) Add(ObjectPool::kAIPath, ai->name(), missing);
         Object::DestroyImmediate(ai);
     }
     for (PropType type : {PropType::Coin, PropType::Key}) {

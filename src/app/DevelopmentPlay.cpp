@@ -5,12 +5,32 @@
 #include <nlohmann/json.hpp>
 
 #include "core/GameTools.h"
+#include "core/GlobalCanvas.h"
+#include "platform/GameObject.h"
+#include "platform/Tween.h"
+#include "screens/BootScreenUI.h"
 #include "level/OrvoSceneManager.h"
 #include "platform/Log.h"
 
 using namespace orvo;
 
+namespace {
+// The splash would open the start screen after its pulses and place the
+// level a second time; a development run goes straight to play instead.
+void StopBootSplash() {
+    auto* ui = GlobalCanvas::Instance();
+    auto it = ui->UIObjects.find("BootScreenUI");
+    if (it == ui->UIObjects.end() || !it->second) return;
+    auto* boot = dynamic_cast<BootScreenUI*>(it->second.get());
+    if (!boot) return;
+    if (Transform* emblem = boot->emblem()) Tween::KillAll(emblem->gameObject());
+    boot->gameObject()->SetActive(false);
+    boot->SetTriggerVisible(false);
+}
+}  // namespace
+
 bool DevelopmentPlay::Start(int level) {
+    StopBootSplash();
     GameTools::SetLevel(level);
     OrvoSceneManager* scene = OrvoSceneManager::Instance();
     scene->LoadLevel();

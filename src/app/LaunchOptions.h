@@ -16,11 +16,15 @@ struct LaunchOptions {
     std::string logLevel = "info";
     std::string summaryFile;
     std::string language;        // forces the system language (tests)
+    std::string scriptFile;      // touches to play (--script)
+    std::string recordFile;      // where to write the touches played (--record)
     int playLevel = 0;           // > 0: start play of that level after start-up
     std::string traceFile;       // one JSON line per physics step in play
     bool checkContent = false;   // check the content and exit
     std::string screenshotFile;  // write one frame to this PNG
     long screenshotFrame = 1;    // which frame (counted from 1)
+    bool autoplay = false;       // the bot plays (--autoplay)
+    int levels = 0;              // > 0: stop after that many closed levels
 
     // Frames a headless run plays when no --frames is given.
     static constexpr long kDefaultHeadlessFrames = 600;

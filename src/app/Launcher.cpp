@@ -6,10 +6,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/AutoplayBot.h"
 #include "app/ContentCheck.h"
 #include "app/DevelopmentPlay.h"
 #include "app/WindowedRun.h"
 #include "core/GameTools.h"
+#include "level/OrvoSceneManager.h"
 #include "level/PlayTrace.h"
 #include "platform/AppSettings.h"
 #include "platform/Application.h"
@@ -21,6 +23,8 @@
 #include "platform/Resources.h"
 #include "platform/Screen.h"
 #include "platform/SettingsStore.h"
+#include "platform/TouchRecorder.h"
+#include "platform/TouchScript.h"
 
 using namespace orvo;
 namespace fs = std::filesystem;
@@ -35,6 +39,7 @@ Launcher::Launcher(LaunchOptions options) : options_(std::move(options)) {}
 
 Launcher::~Launcher() {
     if (trace_ && engine_) engine_->RemoveSystem(trace_.get());
+    if (bot_ && engine_) engine_->RemoveSystem(bot_.get());
     windowed_.reset();
     engine_.reset();
     PlayerPrefs::SetStore(nullptr);
@@ -91,25 +96,62 @@ int Launcher::Run() {
         }
         engine_->AddSystem(trace_.get());
     }
+    if (!SetUpTouches()) return 2;
     if (options_.playLevel > 0 && !DevelopmentPlay::Start(options_.playLevel)) return 3;
+    if (options_.autoplay) {
+        bot_ = std::make_unique<AutoplayBot>(options_.seed, options_.levels);
+        engine_->AddSystem(bot_.get());
+    }
     windowed_ = WindowedRun::Open(options_, *engine_);
     bool inWindow = windowed_ && windowed_->visible();
     long frames = options_.frames;
-    if (frames < 0 && !inWindow) frames = LaunchOptions::kDefaultHeadlessFrames;
+    // An autoplay run for a number of levels ends when they are closed (or
+    // when the bot stalls).
+    bool untilLevels = bot_ && options_.levels > 0;
+    if (frames < 0 && !inWindow && !untilLevels) frames = LaunchOptions::kDefaultHeadlessFrames;
     long played = 0;
     // A window runs on real time until it is closed (or --frames); headless
     // runs use a fixed frame so that a seed and a script replay exactly.
     for (; frames < 0 || played < frames; ++played) {
         if (inWindow && windowed_->closeRequested()) break;
         engine_->Frame(inWindow ? windowed_->NextFrameTime() : kHeadlessFrameTime);
+        if (script_ && script_->failed()) {  // the script logged why, with its line
+            ++played;
+            break;
+        }
+        if (bot_ && (bot_->finished() || bot_->stalled())) {  // a stall is logged by the bot
+            ++played;
+            break;
+        }
     }
     WriteSummary(played);
+    if (script_ && script_->failed()) return 5;
+    if (bot_ && bot_->stalled()) return 6;
     if (!options_.screenshotFile.empty() && (!windowed_ || windowed_->screenshotMissing())) {
         Log::Error("Screenshot: frame " + std::to_string(options_.screenshotFrame) + " was not written to " +
                    options_.screenshotFile + " (the run had " + std::to_string(played) + " frames)");
         return 4;
     }
     return 0;
+}
+
+bool Launcher::SetUpTouches() {
+    if (!options_.scriptFile.empty()) {
+        script_ = engine_->GetOrCreateSystem<TouchScript>();
+        script_->set_canvasRoot("GlobalCanvasGroup/GlobalCanvas");
+        if (!script_->LoadFile(options_.scriptFile)) {
+            Log::Error(script_->error());
+            return false;
+        }
+    }
+    if (!options_.recordFile.empty()) {
+        recorder_ = engine_->GetOrCreateSystem<TouchRecorder>();
+        if (!recorder_->Open(options_.recordFile)) {
+            Log::Error(recorder_->error());
+            return false;
+        }
+    }
+    return true;
 }
 
 void Launcher::WriteSummary(long frames) const {
@@ -120,6 +162,7 @@ void Launcher::WriteSummary(long frames) const {
     j["keyCount"] = GameTools::KeyCount();
     j["nowBall"] = GameTools::NowBall();
     j["frames"] = frames;
+    j["levelsClosed"] = OrvoSceneManager::HasInstance() ? OrvoSceneManager::Instance()->ClosedLevelCount() : 0;
     DevelopmentPlay::AddToSummary(j);
     std::ofstream out(options_.summaryFile);
     if (!out) {

@@ -9,8 +9,11 @@
 namespace orvo {
 class Engine;
 class SettingsStore;
+class TouchRecorder;
+class TouchScript;
 }
 
+class AutoplayBot;
 class PlayTrace;
 class WindowedRun;
 
@@ -24,11 +27,16 @@ public:
 
 private:
     bool SetUp();
+    bool SetUpTouches();
     void WriteSummary(long frames) const;
 
     LaunchOptions options_;
     std::unique_ptr<orvo::SettingsStore> store_;
     std::unique_ptr<orvo::Engine> engine_;
+    // Owned by the engine; the run stops when the script fails.
+    orvo::TouchScript* script_ = nullptr;
+    orvo::TouchRecorder* recorder_ = nullptr;
     std::unique_ptr<PlayTrace> trace_;
+    std::unique_ptr<AutoplayBot> bot_;       // --autoplay
     std::unique_ptr<WindowedRun> windowed_;  // null when headless
 };

@@ -4,6 +4,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/MaxSdkOverlay.h"
 #include "platform/Renderer.h"
 #include "platform/Window.h"
 
@@ -53,6 +54,8 @@ WindowedRun::WindowedRun(Engine& engine, std::unique_ptr<Window> window, std::un
     : engine_(engine), window_(std::move(window)), renderer_(std::move(renderer)) {
     engine_.AddSystem(window_.get());
     engine_.AddSystem(renderer_.get());
+    // Adverts are visible when there is something to see them on.
+    engine_.GetOrCreateSystem<MaxSdkOverlay>();
 }
 
 WindowedRun::~WindowedRun() {

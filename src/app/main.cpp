@@ -25,9 +25,15 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"info", "warning", "error", "off"}, CLI::ignore_case));
     app.add_option("--summary", o.summaryFile, "Write a JSON summary at exit");
     app.add_option("--language", o.language, "Force the system language (for example ChineseSimplified)");
+    app.add_option("--script", o.scriptFile,
+                   "Play scripted touches: lines \"<frame> down|move|up <x> <y>\" or \"<frame> tap <UI path>\"");
+    app.add_option("--record", o.recordFile, "Write the touches of the session to this file (the --script format)");
     std::string adsConfig;
     app.add_option("--ads-config", adsConfig, "Behaviour of the simulated advert SDK (JSON file)")
         ->check(CLI::ExistingFile);
+    std::string remoteConfigUrl;
+    app.add_option("--remote-config-url", remoteConfigUrl,
+                   "Endpoint of the remote configuration (http or https; answers a JSON object of text values)");
     bool rebuildAds = false;
     app.add_flag("--rebuild-ads", rebuildAds,
                  "Rebuild content/AdsData.json from the advert tables (AdvertisementData_AppLovinMax_*.txt) and exit");
@@ -39,9 +45,17 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", o.screenshotFile, "Write a frame to this PNG file (works without a display)");
     app.add_option("--screenshot-frame", o.screenshotFrame, "The frame --screenshot writes, counted from 1 (default 1)")
         ->check(CLI::PositiveNumber);
+    auto* autoplay = app.add_flag("--autoplay", o.autoplay,
+                                  "A bot plays through the real UI: taps the screens' buttons, swipes and flicks "
+                                  "the ball (its choices follow --seed)");
+    app.add_option("--levels", o.levels, "With --autoplay: stop after N closed levels (headless runs then have no "
+                                         "frame limit)")
+        ->check(CLI::PositiveNumber)
+        ->needs(autoplay);
     CLI11_PARSE(app, argc, argv);
     if (rebuildAds) return AdsDataRebuild::RunTool(o.contentDir);
     if (!adsConfig.empty()) orvo::AppSettings::Set("ads_config", adsConfig);
+    if (!remoteConfigUrl.empty()) orvo::AppSettings::Set("remote_config_url", remoteConfigUrl);
     o.seedGiven = seed->count() > 0;
     if (!screen.empty()) {
         std::smatch m;

@@ -16,6 +16,8 @@
 #include "platform/Resources.h"
 #include "platform/Screen.h"
 #include "platform/UrlEncode.h"
+#include "screens/LoadResource.h"
+#include "services/FireBaseAnalyticsProvider.h"
 
 using namespace orvo;
 
@@ -43,6 +45,8 @@ bool OrvoGameManager::IsChineseSystemLanguage(const std::string& lang) {
 void OrvoGameManager::Init() {
     Step("GlobalCanvas.Init");
     GlobalCanvas::Instance()->Init();
+    Step("FireBaseAnalyticsProvider.FirebaseInit");
+    FireBaseAnalyticsProvider::FirebaseInit();
     Step("AdsController.Init");
     AdsController::Instance()->Init();
     Step("AdsInit");
@@ -59,6 +63,8 @@ void OrvoGameManager::Init() {
     Input::set_multiTouchEnabled(false);
     Step("IsUnLockCoin4");
     PlayerPrefs::SetInt("IsUnLockCoin4", 1);
+    Step("LoadResource.LoadBallSprite");
+    LoadResource::Instance()->LoadBallSprite();
     Step("OrvoSceneManager.Init");
     OrvoSceneManager::Instance()->Init();
 }

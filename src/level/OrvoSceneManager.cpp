@@ -26,13 +26,6 @@ ORVO_REGISTER_COMPONENT(OrvoSceneManager)
 namespace {
 constexpr const char* kDefaultBall = "Coin4";
 
-// The advert controller grows its placements separately; until it can play
-// a placement by name there is nothing to ask it for.
-template <class Controller>
-void RequestInterstitial(Controller* ads) {
-    if constexpr (requires { ads->Play(std::string("interstitial")); }) ads->Play(std::string("interstitial"));
-}
-
 std::string LastSegment(const std::string& path) {
     size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -194,6 +187,8 @@ void OrvoSceneManager::EndLevel(bool win) {
 }
 
 void OrvoSceneManager::LevelClose(bool isup) {
+    lastClosed_ = {GameTools::Level(), layoutName_, lastOutcome_, isup};
+    ++closedLevels_;
     if (isup) GameTools::SetLevel(GameTools::Level() + 1);
     IsCoinLevel = false;
     ReMovePanl();
@@ -204,7 +199,7 @@ void OrvoSceneManager::LevelClose(bool isup) {
     AcquisitionKey = 0;
     // Opening the start screen places the next level.
     GlobalCanvas::Instance()->OpenUI("StartUI", UILayer::Middle);
-    RequestInterstitial(AdsController::Instance());
+    AdsController::Instance()->Play("interstitial");
 }
 
 void OrvoSceneManager::UpdateLoadPlayer() {

@@ -62,6 +62,17 @@ public:
     const std::vector<orvo::Ref<PropScript>>& PlacedKeys() const { return Keylist; }
     const std::vector<orvo::Vector3>& BoxMarkers() const { return BoxPos; }
     orvo::GameObject* PlacedLayout() const { return Panl.get(); }
+    // What a LevelClose closed: the level number and layout it cleared, how
+    // that level ended and whether the close raised the level number.
+    struct ClosedLevel {
+        int level = 0;
+        std::string layout;
+        std::optional<bool> outcome;
+        bool isup = false;
+    };
+    // LevelClose calls since start-up, and the latest one.
+    int ClosedLevelCount() const { return closedLevels_; }
+    const ClosedLevel& LastClosedLevel() const { return lastClosed_; }
 
 private:
     bool LoadPanl(int level);
@@ -94,4 +105,6 @@ private:
     std::string layoutPath_;
     std::string layoutName_;
     std::optional<bool> lastOutcome_;
+    int closedLevels_ = 0;
+    ClosedLevel lastClosed_;
 };

@@ -60,6 +60,9 @@ struct AlsaQuiet {};
 struct AudioSystem::Device {
     ALCdevice* device = nullptr;
     ALCcontext* context = nullptr;
+    // The context that was current before ours (an engine inside an engine,
+    // in tools and tests); it is made current again when ours closes.
+    ALCcontext* previous = nullptr;
     LPALCRENDERSAMPLESSOFT render = nullptr;
 };
 
@@ -106,6 +109,7 @@ void AudioSystem::OpenDevice() {
         device = alcOpenDevice(nullptr);
     }
     if (!device) return GoSilent(which);
+    ALCcontext* previous = alcGetCurrentContext();
     ALCcontext* context = alcCreateContext(device, nullptr);
     if (!context || !alcMakeContextCurrent(context)) {
         if (context) alcDestroyContext(context);
@@ -115,6 +119,7 @@ void AudioSystem::OpenDevice() {
     device_ = std::make_unique<Device>();
     device_->device = device;
     device_->context = context;
+    device_->previous = previous;
     ALCint rate = 0;
     alcGetIntegerv(device, ALC_FREQUENCY, 1, &rate);
     sampleRate_ = rate;
@@ -137,6 +142,7 @@ void AudioSystem::OpenLoopback(int rate) {
     }
     const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
                                  ALC_FREQUENCY, rate, 0};
+    ALCcontext* previous = alcGetCurrentContext();
     ALCcontext* context = alcCreateContext(device, attributes);
     if (!context || !alcMakeContextCurrent(context)) {
         if (context) alcDestroyContext(context);
@@ -146,6 +152,7 @@ void AudioSystem::OpenLoopback(int rate) {
     device_ = std::make_unique<Device>();
     device_->device = device;
     device_->context = context;
+    device_->previous = previous;
     device_->render = render;
     sampleRate_ = rate;
     mode_ = Mode::Loopback;
@@ -165,7 +172,7 @@ void AudioSystem::Close() {
     if (!device_) return;
     for (auto& [id, buffer] : buffers_) alDeleteBuffers(1, &buffer);
     buffers_.clear();
-    if (alcGetCurrentContext() == device_->context) alcMakeContextCurrent(nullptr);
+    if (alcGetCurrentContext() == device_->context) alcMakeContextCurrent(device_->previous);
     alcDestroyContext(device_->context);
     alcCloseDevice(device_->device);
     device_.reset();

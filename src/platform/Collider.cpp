@@ -5,6 +5,7 @@
 #include "platform/ComponentReader.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/PhysicsBody.h"
 #include "platform/PhysicsWorld.h"
 #include "platform/Rigidbody.h"
 
@@ -95,6 +96,7 @@ void Collider::set_rollingFriction(float value) {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
+    if (body_) return body_->rigidbody();  // known while it takes part
     Rigidbody* rb = gameObject()->GetComponentInParent<Rigidbody>();
     if (!rb || !rb->enabled() || !rb->gameObject()->activeInHierarchy()) return nullptr;
     return rb;

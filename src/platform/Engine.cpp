@@ -55,9 +55,10 @@ void Engine::Frame(float unscaledDelta) {
 
     // Sources (window, script, bot) set the pointer first; then the frame's
     // touch is derived once.
-    for (EngineSystem* s : systems_) s->OnFrameBegin();
+    // Index loops: a hook may create a system (appended, runs from its first hook on).
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameBegin();
     input_.Sample();
-    for (EngineSystem* s : systems_) s->OnInputSampled();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnInputSampled();
     dispatcher_.Drain();
 
     scene_->RunStarts();
@@ -72,7 +73,7 @@ void Engine::Frame(float unscaledDelta) {
         c.fixedStepCount += 1;
         c.inFixedStep = true;
         scene_->RunFixedUpdate();
-        for (EngineSystem* s : systems_) s->OnFixedStep(static_cast<float>(step));
+        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFixedStep(static_cast<float>(step));
         c.inFixedStep = false;
     }
 
@@ -81,9 +82,9 @@ void Engine::Frame(float unscaledDelta) {
     routines_.ResumeDue(c.time, NowSeconds() - c.realStart, c.frameCount);
     tweens_.Update(c.deltaTime);
     scene_->RunLateUpdate();
-    for (EngineSystem* s : systems_) s->OnRender();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnRender();
     scene_->FlushDestroys();
-    for (EngineSystem* s : systems_) s->OnFrameEnd();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameEnd();
 }
 
 void Engine::RunFrames(int count, float dt) {

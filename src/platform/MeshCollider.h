@@ -1,6 +1,7 @@
 #pragma once
-// A triangle mesh for static geometry (ground pieces, ramps). On a dynamic
-// body the mesh is not simulated (a warning names the object).
+// A triangle mesh for static geometry (ground pieces, ramps). On a
+// Rigidbody the convex hull of the mesh stands in (moving triangle soups
+// are neither cheap nor robust).
 #include <string>
 #include <vector>
 

@@ -25,6 +25,7 @@ void MeshGeometry::AddTriangle(uint32_t i, uint32_t j, uint32_t k) {
     const MeshVertex& B = vertices[j];
     const MeshVertex& C = vertices[k];
     Vector3 face = Vector3::Cross(B.position - A.position, C.position - A.position);
+    if (face.sqrMagnitude() < 1e-20f) return;  // the slivers at a sphere's poles
     Vector3 n = A.normal + B.normal + C.normal;
     if (Vector3::Dot(face, n) > 0) std::swap(j, k);
     indices.insert(indices.end(), {i, j, k});

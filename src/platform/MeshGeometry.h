@@ -30,9 +30,9 @@ public:
     bool doubleSided = false;
 
     static MeshGeometry Box();
-    static MeshGeometry Sphere(int segments = 32, int rings = 20);
+    static MeshGeometry Sphere(int segments = 28, int rings = 16);
     static MeshGeometry Cylinder(int segments = 24);
-    static MeshGeometry Capsule(float radius, float height, int segments = 20, int rings = 8);
+    static MeshGeometry Capsule(float radius, float height, int segments = 18, int rings = 6);
     static MeshGeometry Plane();
     static MeshGeometry Quad();
     // Two posts and a crossbar at z = 0, the net behind them towards +z:

@@ -8,6 +8,7 @@
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/Light.h"
+#include "platform/Mathf.h"
 #include "platform/MeshGeometry.h"
 #include "platform/MeshRenderer.h"
 #include "platform/ShaderProgram.h"
@@ -131,13 +132,14 @@ const vec3 kVertices[12] = vec3[12](
     vec3(0.0, 0.5257, 0.8507), vec3(0.0, -0.5257, 0.8507), vec3(0.0, 0.5257, -0.8507), vec3(0.0, -0.5257, -0.8507),
     vec3(0.5257, 0.8507, 0.0), vec3(-0.5257, 0.8507, 0.0), vec3(0.5257, -0.8507, 0.0), vec3(-0.5257, -0.8507, 0.0),
     vec3(0.8507, 0.0, 0.5257), vec3(-0.8507, 0.0, 0.5257), vec3(0.8507, 0.0, -0.5257), vec3(-0.8507, 0.0, -0.5257));
+// The centres of the icosahedron's faces (where a football's hexagons sit).
 const vec3 kFaces[20] = vec3[20](
     vec3(0.5774, 0.5774, 0.5774), vec3(0.5774, 0.5774, -0.5774), vec3(0.5774, -0.5774, 0.5774),
     vec3(0.5774, -0.5774, -0.5774), vec3(-0.5774, 0.5774, 0.5774), vec3(-0.5774, 0.5774, -0.5774),
     vec3(-0.5774, -0.5774, 0.5774), vec3(-0.5774, -0.5774, -0.5774),
-    vec3(0.0, 0.3568, 0.9342), vec3(0.0, -0.3568, 0.9342), vec3(0.0, 0.3568, -0.9342), vec3(0.0, -0.3568, -0.9342),
-    vec3(0.3568, 0.9342, 0.0), vec3(-0.3568, 0.9342, 0.0), vec3(0.3568, -0.9342, 0.0), vec3(-0.3568, -0.9342, 0.0),
-    vec3(0.9342, 0.0, 0.3568), vec3(-0.9342, 0.0, 0.3568), vec3(0.9342, 0.0, -0.3568), vec3(-0.9342, 0.0, -0.3568));
+    vec3(0.3568, 0.0, 0.9342), vec3(-0.3568, 0.0, 0.9342), vec3(0.3568, 0.0, -0.9342), vec3(-0.3568, 0.0, -0.9342),
+    vec3(0.0, 0.9342, 0.3568), vec3(0.0, 0.9342, -0.3568), vec3(0.0, -0.9342, 0.3568), vec3(0.0, -0.9342, -0.3568),
+    vec3(0.9342, 0.3568, 0.0), vec3(0.9342, -0.3568, 0.0), vec3(-0.9342, 0.3568, 0.0), vec3(-0.9342, -0.3568, 0.0));
 
 float band(float s) {
     float t = abs(fract(s) - 0.5) * 2.0;
@@ -146,6 +148,7 @@ float band(float s) {
 }
 
 float patternAmount(int kind, int space, float scale) {
+    if (kind == 0) return 0.0;
     vec3 p = vObj;
     vec3 d = normalize(p + vec3(1e-6));
     if (kind == 1) {
@@ -162,12 +165,22 @@ float patternAmount(int kind, int space, float scale) {
     }
     float bestV = -1.0;
     for (int i = 0; i < 12; ++i) bestV = max(bestV, dot(d, kVertices[i]));
-    float bestF = -1.0;
-    for (int i = 0; i < 20; ++i) bestF = max(bestF, dot(d, kFaces[i]));
+    float bestF = -1.0, secondF = -1.0;
+    for (int i = 0; i < 20; ++i) {
+        float f = dot(d, kFaces[i]);
+        secondF = max(secondF, min(f, bestF));
+        bestF = max(bestF, f);
+    }
     if (kind == 2) {
-        float e = bestV - bestF - 0.07;
+        // A football: pentagons round the 12 vertices (cut where the
+        // truncated icosahedron cuts them), seams between the hexagons.
+        float e = bestV - bestF - 0.026;
         float w = max(fwidth(e), 1e-4);
-        return smoothstep(-w, w, e);
+        float pentagon = smoothstep(-w, w, e);
+        float s = bestF - secondF;
+        float ws = max(fwidth(s), 1e-4);
+        float seam = (1.0 - smoothstep(0.0, ws * 1.5, s)) * (1.0 - pentagon);
+        return max(pentagon, seam * 0.45);
     }
     if (kind == 4) {
         float e = bestF - 0.975;
@@ -190,9 +203,10 @@ float shadowVisibility() {
 }
 
 void main() {
-    float net = netCoverage(vUV, fwidth(vUV));
+    // vNet and the pattern kind are constant over each triangle, so the
+    // derivatives inside these branches stay well defined.
+    if (vNet > 0.5 && netCoverage(vUV, fwidth(vUV)) < ditherThreshold(gl_FragCoord.xy)) discard;
     float pattern = patternAmount(int(vParams.x + 0.5), int(vParams2.x + 0.5), vParams.y);
-    if (vNet > 0.5 && net < ditherThreshold(gl_FragCoord.xy)) discard;
     vec4 base = vColor;
     if (uHasTex == 1) base *= texture(uTex, vec2(vUV.x, 1.0 - vUV.y));
     base.rgb = mix(base.rgb, vPatternColor.rgb, pattern * vPatternColor.a);
@@ -201,7 +215,7 @@ void main() {
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing) n = -n;
         float ndl = max(dot(n, uToLight), 0.0);
-        float visible = mix(1.0, shadowVisibility(), uShadowStrength);
+        float visible = ndl > 0.0 ? mix(1.0, shadowVisibility(), uShadowStrength) : 1.0;
         vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
         colour = base.rgb * (ambient + uLightColor * ndl * visible);
         float smoothness = vParams2.y;
@@ -238,8 +252,7 @@ const char* kDepthFragment = R"(
 in vec2 vUV;
 in float vNet;
 void main() {
-    float net = netCoverage(vUV, fwidth(vUV));
-    if (vNet > 0.5 && net < ditherThreshold(gl_FragCoord.xy)) discard;
+    if (vNet > 0.5 && netCoverage(vUV, fwidth(vUV)) < ditherThreshold(gl_FragCoord.xy)) discard;
 }
 )";
 
@@ -251,6 +264,9 @@ void Copy(float* out, const Color& c) {
 }
 
 int Quantize(float v) { return static_cast<int>(std::lround(v * 1000.0f)); }
+
+// The level of detail for a bounding radius of `pixels` on screen.
+int LodForPixels(float pixels) { return pixels > 48.0f ? 0 : pixels > 14.0f ? 1 : 2; }
 
 // A GL view matrix (looking down -z) from an orthonormal basis.
 Matrix4x4 ViewFromBasis(const Vector3& eye, const Vector3& side, const Vector3& up, const Vector3& forward) {
@@ -340,42 +356,78 @@ MeshPass::GpuMesh* MeshPass::Upload(const MeshKey& key, const MeshGeometry& g) {
     return raw;
 }
 
-MeshPass::GpuMesh* MeshPass::MeshFor(const MeshRenderer& r, Matrix4x4& meshScale, int& space) {
+MeshPass::GpuMesh* MeshPass::Cached(const MeshKey& key) {
+    auto it = meshes_.find(key);
+    return it == meshes_.end() ? nullptr : it->second.get();
+}
+
+void MeshPass::MeshFor(const MeshRenderer& r, GpuMesh* lods[kLods], Matrix4x4& meshScale, int& space, float& unitRadius) {
     enum Kind { kBox, kSphere, kCylinder, kCapsule, kPlane, kQuad, kGoal };
+    // Tessellations per level of detail: what a ball needs close up, then
+    // what is enough a few dozen pixels across.
+    static constexpr int kSphereSegments[kLods][2] = {{28, 16}, {16, 10}, {10, 6}};
+    static constexpr int kCapsuleSegments[kLods][2] = {{18, 6}, {12, 4}, {8, 2}};
+    static constexpr int kCylinderSegments[kLods] = {24, 16, 10};
     const std::string& m = r.mesh;
-    MeshKey key{kBox, 0, 0, 0};
     space = 0;
     meshScale = Matrix4x4::identity();
+    unitRadius = 0.8660254f;  // half the diagonal of the unit cube
+    int kind = kBox;
+    int a = 0, b = 0, c = 0;
     if (m == "sphere") {
-        key = {kSphere, 0, 0, 0};
+        kind = kSphere;
         meshScale = Matrix4x4::Scale({r.size.x, r.size.x, r.size.x});
+        unitRadius = 0.5f;
     } else if (m == "cylinder") {
-        key = {kCylinder, 0, 0, 0};
+        kind = kCylinder;
         meshScale = Matrix4x4::Scale({r.radius * 2, r.height, r.radius * 2});
+        unitRadius = 0.7071068f;
     } else if (m == "capsule") {
-        key = {kCapsule, Quantize(r.radius), Quantize(r.height), 0};
+        kind = kCapsule;
+        a = Quantize(r.radius);
+        b = Quantize(r.height);
+        unitRadius = std::max(r.radius, r.height * 0.5f);
     } else if (m == "plane") {
-        key = {kPlane, 0, 0, 0};
+        kind = kPlane;
         meshScale = Matrix4x4::Scale({r.size.x, 1, r.size.z});
         space = 1;
+        unitRadius = 0.7071068f;
     } else if (m == "quad") {
-        key = {kQuad, 0, 0, 0};
+        kind = kQuad;
         meshScale = Matrix4x4::Scale({r.size.x, r.size.y, 1});
         space = 2;
+        unitRadius = 0.7071068f;
     } else if (m == "goal") {
-        key = {kGoal, Quantize(r.size.x), Quantize(r.size.y), Quantize(r.size.z)};
+        kind = kGoal;
+        a = Quantize(r.size.x);
+        b = Quantize(r.size.y);
+        c = Quantize(r.size.z);
+        unitRadius = 0.5f * r.size.magnitude();
     } else {
         meshScale = Matrix4x4::Scale(r.size);
     }
-    if (auto it = meshes_.find(key); it != meshes_.end()) return it->second.get();
-    switch (std::get<0>(key)) {
-        case kSphere: return Upload(key, MeshGeometry::Sphere());
-        case kCylinder: return Upload(key, MeshGeometry::Cylinder());
-        case kCapsule: return Upload(key, MeshGeometry::Capsule(r.radius, r.height));
-        case kPlane: return Upload(key, MeshGeometry::Plane());
-        case kQuad: return Upload(key, MeshGeometry::Quad());
-        case kGoal: return Upload(key, MeshGeometry::Goal(r.size.x, r.size.y, r.size.z));
-        default: return Upload(key, MeshGeometry::Box());
+    bool curved = kind == kSphere || kind == kCapsule || kind == kCylinder;
+    for (int lod = 0; lod < kLods; ++lod) {
+        if (!curved && lod > 0) {
+            lods[lod] = lods[0];
+            continue;
+        }
+        MeshKey key{kind, a, b, c * kLods + lod};
+        GpuMesh* mesh = Cached(key);
+        if (!mesh) {
+            switch (kind) {
+                case kSphere: mesh = Upload(key, MeshGeometry::Sphere(kSphereSegments[lod][0], kSphereSegments[lod][1])); break;
+                case kCylinder: mesh = Upload(key, MeshGeometry::Cylinder(kCylinderSegments[lod])); break;
+                case kCapsule:
+                    mesh = Upload(key, MeshGeometry::Capsule(r.radius, r.height, kCapsuleSegments[lod][0], kCapsuleSegments[lod][1]));
+                    break;
+                case kPlane: mesh = Upload(key, MeshGeometry::Plane()); break;
+                case kQuad: mesh = Upload(key, MeshGeometry::Quad()); break;
+                case kGoal: mesh = Upload(key, MeshGeometry::Goal(r.size.x, r.size.y, r.size.z)); break;
+                default: mesh = Upload(key, MeshGeometry::Box()); break;
+            }
+        }
+        lods[lod] = mesh;
     }
 }
 
@@ -386,12 +438,18 @@ void MeshPass::Collect() {
         Item item;
         Matrix4x4 meshScale;
         int space = 0;
-        item.mesh = MeshFor(*r, meshScale, space);
+        float unitRadius = 1;
+        MeshFor(*r, item.lods, meshScale, space, unitRadius);
         item.texture = r->texture.get();
         item.layer = r->gameObject()->layer();
         item.castShadows = r->castShadows && r->color.a > 0.5f;
         item.transparent = r->color.a < 0.999f;
         Matrix4x4 model = r->transform()->localToWorldMatrix() * meshScale;
+        float scale = std::max({Vector3(model.m[0], model.m[1], model.m[2]).magnitude(),
+                                Vector3(model.m[4], model.m[5], model.m[6]).magnitude(),
+                                Vector3(model.m[8], model.m[9], model.m[10]).magnitude()});
+        item.centre = model.GetPosition();
+        item.radius = unitRadius * scale;
         std::copy(model.m, model.m + 16, item.instance.model);
         Copy(item.instance.color, r->color);
         Copy(item.instance.emission, r->emission);
@@ -402,12 +460,39 @@ void MeshPass::Collect() {
         item.instance.params[3] = r->receiveShadows ? 1.0f : 0.0f;
         item.instance.params2[0] = static_cast<float>(space);
         item.instance.params2[1] = r->smoothness;
-        uint64_t textureId = item.texture ? item.texture->id() : 0;
-        item.key = (static_cast<uint64_t>(item.transparent) << 63) | (static_cast<uint64_t>(item.mesh->id & 0x7fffff) << 40) |
-                   (textureId & 0xffffffffffull);
         items_.push_back(item);
     }
-    std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
+}
+
+template <class Keep, class LodFor>
+void MeshPass::BuildBatches(Keep keep, LodFor lodFor, bool byTexture) {
+    order_.clear();
+    chosen_.assign(items_.size(), nullptr);
+    for (size_t i = 0; i < items_.size(); ++i) {
+        const Item& item = items_[i];
+        if (!keep(item)) continue;
+        GpuMesh* mesh = item.lods[std::clamp(lodFor(item), 0, kLods - 1)];
+        chosen_[i] = mesh;
+        uint64_t textureId = byTexture && item.texture ? item.texture->id() : 0;
+        bool transparent = byTexture && item.transparent;
+        uint64_t key = (static_cast<uint64_t>(transparent) << 63) | (static_cast<uint64_t>(mesh->id & 0x7fffff) << 40) |
+                       (textureId & 0xffffffffffull);
+        order_.emplace_back(key, i);
+    }
+    std::stable_sort(order_.begin(), order_.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    scratch_.clear();
+    batches_.clear();
+    uint64_t lastKey = ~0ull;
+    for (const auto& [key, index] : order_) {
+        const Item& item = items_[index];
+        if (batches_.empty() || key != lastKey) {
+            batches_.push_back({chosen_[index], byTexture ? item.texture : nullptr, byTexture && item.transparent,
+                                scratch_.size(), 0});
+            lastKey = key;
+        }
+        scratch_.push_back(item.instance);
+        batches_.back().count += 1;
+    }
 }
 
 void MeshPass::UploadInstances(const std::vector<Instance>& instances) {
@@ -478,18 +563,10 @@ void MeshPass::RenderShadowMap(const Light& light, const Camera* focus, RenderSt
     Matrix4x4 proj = Matrix4x4::Ortho(-radius, radius, -radius, radius, 0.0f, reach * 2.0f);
     lightViewProj_ = proj * view;
 
-    scratch_.clear();
-    struct Range {
-        GpuMesh* mesh;
-        size_t first, count;
-    };
-    std::vector<Range> ranges;
-    for (const Item& item : items_) {
-        if (!item.castShadows) continue;
-        if (ranges.empty() || ranges.back().mesh != item.mesh) ranges.push_back({item.mesh, scratch_.size(), 0});
-        scratch_.push_back(item.instance);
-        ranges.back().count += 1;
-    }
+    // Detail by the size of the caster in shadow-map texels.
+    float texelsPerUnit = kShadowMapSize / (2 * radius);
+    BuildBatches([](const Item& item) { return item.castShadows; },
+                 [&](const Item& item) { return LodForPixels(item.radius * texelsPerUnit); }, false);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, kShadowMapSize, kShadowMapSize);
     glDepthMask(GL_TRUE);
@@ -505,39 +582,51 @@ void MeshPass::RenderShadowMap(const Light& light, const Camera* focus, RenderSt
     glPolygonOffset(1.5f, 3.0f);
     depth_->Use();
     glUniformMatrix4fv(depth_->Uniform("uLightViewProj"), 1, GL_FALSE, lightViewProj_.data());
-    for (const Range& r : ranges) {
-        BindInstances(*r.mesh, r.first);
-        glDrawElementsInstanced(GL_TRIANGLES, r.mesh->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(r.count));
-        stats.drawCalls += 1;
-        stats.meshes += static_cast<int>(r.count);
-        stats.triangles += r.mesh->indexCount / 3 * static_cast<int>(r.count);
-    }
+    DrawBatches(stats, false, nullptr);
     glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void MeshPass::DrawBatches(RenderStats& stats, bool material, TextureCache* textures) {
+    for (const Batch& b : batches_) {
+        if (material) {
+            if (b.transparent) {
+                glEnable(GL_BLEND);
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                glDepthMask(GL_FALSE);
+            } else {
+                glDisable(GL_BLEND);
+                glDepthMask(GL_TRUE);
+            }
+            if (b.mesh->doubleSided) glDisable(GL_CULL_FACE);
+            else glEnable(GL_CULL_FACE);
+            glUniform1i(lit_->Uniform("uHasTex"), b.texture ? 1 : 0);
+            glBindTexture(GL_TEXTURE_2D, b.texture ? textures->Get(*b.texture) : textures->white());
+        }
+        BindInstances(*b.mesh, b.first);
+        glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+        stats.drawCalls += 1;
+        stats.meshes += static_cast<int>(b.count);
+        stats.triangles += b.mesh->indexCount / 3 * static_cast<int>(b.count);
+    }
     glBindVertexArray(0);
 }
 
 void MeshPass::Draw(const Camera& camera, TextureCache& textures, RenderStats& stats) {
-    scratch_.clear();
-    struct Range {
-        GpuMesh* mesh;
-        const Sprite* texture;
-        bool transparent;
-        size_t first, count;
-    };
-    std::vector<Range> ranges;
-    for (const Item& item : items_) {
-        if (!(camera.cullingMask & (1u << (item.layer & 31)))) continue;
-        if (ranges.empty() || ranges.back().mesh != item.mesh || ranges.back().texture != item.texture ||
-            ranges.back().transparent != item.transparent)
-            ranges.push_back({item.mesh, item.texture, item.transparent, scratch_.size(), 0});
-        scratch_.push_back(item.instance);
-        ranges.back().count += 1;
-    }
+    // Pixels per world unit at distance 1 (perspective) or anywhere (orthographic).
+    float halfHeight = camera.pixelHeight() * 0.5f;
+    float perUnit = camera.orthographic ? halfHeight / std::max(camera.orthographicSize, 1e-4f)
+                                        : halfHeight / std::tan(camera.fieldOfView * 0.5f * Mathf::Deg2Rad);
+    Vector3 eye = camera.transform()->position();
+    BuildBatches([&](const Item& item) { return (camera.cullingMask & (1u << (item.layer & 31))) != 0; },
+                 [&](const Item& item) {
+                     float d = camera.orthographic ? 1.0f : std::max(Vector3::Distance(eye, item.centre), 1e-3f);
+                     return LodForPixels(item.radius * perUnit / d);
+                 },
+                 true);
     if (scratch_.empty()) return;
     UploadInstances(scratch_);
 
     Matrix4x4 viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
-    Vector3 eye = camera.transform()->position();
     lit_->Use();
     glUniformMatrix4fv(lit_->Uniform("uViewProj"), 1, GL_FALSE, viewProj.data());
     glUniformMatrix4fv(lit_->Uniform("uLightViewProj"), 1, GL_FALSE, lightViewProj_.data());
@@ -554,32 +643,12 @@ void MeshPass::Draw(const Camera& camera, TextureCache& textures, RenderStats& s
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glActiveTexture(GL_TEXTURE0);
-
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    for (const Range& r : ranges) {
-        if (r.transparent) {
-            glEnable(GL_BLEND);
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(GL_FALSE);
-        } else {
-            glDisable(GL_BLEND);
-            glDepthMask(GL_TRUE);
-        }
-        if (r.mesh->doubleSided) glDisable(GL_CULL_FACE);
-        else glEnable(GL_CULL_FACE);
-        glUniform1i(lit_->Uniform("uHasTex"), r.texture ? 1 : 0);
-        glBindTexture(GL_TEXTURE_2D, r.texture ? textures.Get(*r.texture) : textures.white());
-        BindInstances(*r.mesh, r.first);
-        glDrawElementsInstanced(GL_TRIANGLES, r.mesh->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(r.count));
-        stats.drawCalls += 1;
-        stats.meshes += static_cast<int>(r.count);
-        stats.triangles += r.mesh->indexCount / 3 * static_cast<int>(r.count);
-    }
+    DrawBatches(stats, true, &textures);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    glBindVertexArray(0);
 }
 
 }  // namespace orvo

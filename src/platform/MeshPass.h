@@ -50,30 +50,48 @@ private:
         float params[4];   // pattern, pattern scale, lit, receives shadows
         float params2[4];  // pattern space (0 round, 1 plane xz, 2 quad xy), smoothness
     };
+    static constexpr int kLods = 3;  // curved meshes come in three tessellations
     struct Item {
-        uint64_t key = 0;
-        GpuMesh* mesh = nullptr;
+        GpuMesh* lods[kLods] = {};  // finest first; flat meshes repeat one mesh
         const Sprite* texture = nullptr;
         int layer = 0;
         bool castShadows = true;
         bool transparent = false;
+        Vector3 centre;
+        float radius = 0;  // bounding sphere, world units
         Instance instance{};
+    };
+    struct Batch {
+        GpuMesh* mesh = nullptr;
+        const Sprite* texture = nullptr;
+        bool transparent = false;
+        size_t first = 0, count = 0;
     };
     using MeshKey = std::tuple<int, int, int, int>;
 
-    GpuMesh* MeshFor(const MeshRenderer& r, Matrix4x4& meshScale, int& space);
+    // The mesh's tessellations, its scale from the unit mesh and its pattern space.
+    void MeshFor(const MeshRenderer& r, GpuMesh* lods[kLods], Matrix4x4& meshScale, int& space, float& unitRadius);
     GpuMesh* Upload(const MeshKey& key, const struct MeshGeometry& g);
+    GpuMesh* Cached(const MeshKey& key);
     void Collect();
     void RenderShadowMap(const Light& light, const Camera* focus, RenderStats& stats);
-    // Binds the instance range [first, first + count) of the instance buffer to the mesh.
+    // Groups the items `pick` keeps by mesh (at the detail `lodFor` picks),
+    // texture and see-through-ness, solid ones first; fills scratch_.
+    template <class Keep, class LodFor>
+    void BuildBatches(Keep keep, LodFor lodFor, bool byTexture);
+    // Binds the instance range starting at `first` of the instance buffer to the mesh.
     void BindInstances(GpuMesh& mesh, size_t first);
     void UploadInstances(const std::vector<Instance>& instances);
+    void DrawBatches(RenderStats& stats, bool material, TextureCache* textures);
 
     std::unique_ptr<ShaderProgram> lit_;
     std::unique_ptr<ShaderProgram> depth_;
     std::map<MeshKey, std::unique_ptr<GpuMesh>> meshes_;
     std::vector<Item> items_;
     std::vector<Instance> scratch_;
+    std::vector<Batch> batches_;
+    std::vector<GpuMesh*> chosen_;  // per item, the detail picked for this pass
+    std::vector<std::pair<uint64_t, size_t>> order_;  // batch sort key, item index
     unsigned instanceBuffer_ = 0;
     unsigned shadowFbo_ = 0, shadowTexture_ = 0;
     bool shadowsActive_ = false;

@@ -62,18 +62,30 @@ int DepthOf(const Transform* t) {
 
 using PairKey = std::pair<unsigned long, unsigned long>;
 
-struct PairRecord {
-    Ref<Collider> a, b;  // a was created first
+// A collider pair touching in this step. Raw pointers: read only before any
+// callback of the step has run.
+struct StepPair {
+    PairKey key;
+    Collider* a;  // created first
+    Collider* b;
+    bool trigger;
+    Vector3 relativeVelocity;  // b's velocity minus a's
+    unsigned first, count;     // contacts (seen from a) in Impl::stepContacts
+};
+
+// A pair that touched at the end of the last step.
+struct TouchRecord {
+    PairKey key;
+    Ref<Collider> a, b;
     bool trigger = false;
-    Vector3 relativeVelocity;            // b's velocity minus a's
-    std::vector<ContactPoint> contacts;  // seen from a
+    unsigned step = 0;  // its StepPair in the current step
 };
 
 enum class EventKind { Enter, Stay, Exit };
 
 struct PairEvent {
     EventKind kind;
-    PairRecord record;
+    unsigned index;  // into touching (enter, stay) or exits (exit)
 };
 
 struct JointRecord {
@@ -160,7 +172,11 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
     void SyncBeforeStep(const Vector3& gravity, float dt);
     void WakeNeighbours(const PhysicsBody* b);
     void SyncAfterStep();
-    void Deliver(const std::vector<PairEvent>& events);
+    void CollectContacts();
+    void DiffContacts();
+    void Deliver();
+    void CollectReceivers(Collider* c);
+    template <class F> void CallReceivers(const char* hook, F&& call);
 
     PhysicsWorld* owner;
     btDefaultCollisionConfiguration config;
@@ -180,7 +196,18 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
     unsigned long nextBodySerial = 1;
     std::set<std::pair<const Collider*, const Collider*>> ignored;
     unsigned layerCollides[32];
-    std::map<PairKey, PairRecord> touching;
+    // Contact state, kept between steps (sorted by key, so callbacks run in
+    // creation order of the colliders); the step buffers keep their capacity.
+    std::vector<TouchRecord> touching;
+    std::vector<TouchRecord> nextTouching;
+    std::vector<TouchRecord> exits;
+    std::vector<StepPair> stepPairs;
+    std::vector<ContactPoint> stepContacts;
+    std::vector<ContactPoint> mergeBuffer;
+    std::vector<PairEvent> events;
+    std::vector<Ref<Behaviour>> receivers;
+    std::vector<PhysicsBody*> written;
+    bool delivering = false;
 };
 
 // --- set-up -------------------------------------------------------------
@@ -317,8 +344,11 @@ void PhysicsWorld::RemoveRigidbody(Rigidbody* rb) {
     }
     // Its triggers now belong to whatever holds them next.
     for (Collider* c : w.colliders)
-        if (c->body_ && c->body_->kind() == PhysicsBody::Kind::Trigger && c->body_->rigidbody() == rb)
+        if (c->body_ && c->body_->kind() == PhysicsBody::Kind::Trigger && c->body_->rigidbody() == rb) {
+            c->body_->set_rigidbody(nullptr);
+            c->body_->needsBuild = true;
             w.pendingAssign.push_back(c);
+        }
     rb->body_ = nullptr;
     w.DestroyBody(b);
     std::erase(w.rigidbodies, rb);
@@ -350,10 +380,14 @@ void PhysicsWorld::Impl::DetachCollider(Collider* c) {
 
 void PhysicsWorld::Impl::ErasePairsOf(const Collider* c) {
     Impl& w = *this;
-    for (auto it = w.touching.begin(); it != w.touching.end();) {
-        if (it->second.a.get() == c || it->second.b.get() == c || !it->second.a || !it->second.b) it = w.touching.erase(it);
-        else ++it;
+    auto gone = [c](const TouchRecord& r) { return r.a.get() == c || r.b.get() == c || !r.a || !r.b; };
+    if (w.delivering) {
+        // Callbacks are walking the list: mark, and compact afterwards.
+        for (TouchRecord& r : w.touching)
+            if (gone(r)) r.a.Reset();
+        return;
     }
+    std::erase_if(w.touching, gone);
 }
 
 
@@ -617,11 +651,16 @@ void PhysicsWorld::Impl::SyncBeforeStep(const Vector3& gravity, float dt) {
 
 void PhysicsWorld::Impl::SyncAfterStep() {
     Impl& w = *this;
+    written.clear();
     for (auto& b : w.bodies)
-        if (b->inWorld && b->isDynamic() && !b->IsSleeping()) b->WriteToTransform();
-    // After all writes: a parent's write moves its children's versions too.
-    for (auto& b : w.bodies)
-        if (b->inWorld) b->syncedVersion = b->anchor()->version();
+        if (b->inWorld && b->isDynamic() && !b->IsSleeping()) {
+            b->WriteToTransform();
+            written.push_back(b.get());
+        }
+    // After all writes, since a parent's write moves its children too. Only
+    // the written bodies: anything else that moved along with them (a
+    // trigger on the ball, a static collider below a body) follows next step.
+    for (PhysicsBody* b : written) b->syncedVersion = b->anchor()->version();
 }
 
 static Vector3 ContactVelocity(const PhysicsBody* b) {
@@ -640,62 +679,96 @@ void PhysicsWorld::OnFixedStep(float dt) {
     ++steps_;
     w.SyncAfterStep();
 
-    // Contacts of this step, per collider pair in creation order.
-    std::map<PairKey, PairRecord> current;
-    int manifolds = w.dispatcher.getNumManifolds();
+    w.CollectContacts();
+    w.DiffContacts();
+    w.delivering = true;
+    w.Deliver();
+    w.delivering = false;
+    std::erase_if(w.touching, [](const TouchRecord& r) { return !r.a || !r.b; });
+}
+
+void PhysicsWorld::Impl::CollectContacts() {
+    stepPairs.clear();
+    stepContacts.clear();
+    int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
-        btPersistentManifold* m = w.dispatcher.getManifoldByIndexInternal(i);
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         auto* b0 = static_cast<PhysicsBody*>(m->getBody0()->getUserPointer());
         auto* b1 = static_cast<PhysicsBody*>(m->getBody1()->getUserPointer());
         if (!b0 || !b1) continue;
         bool trigger = b0->isTrigger() || b1->isTrigger();
         float limit = trigger ? 0.0f : kContactDistance;
+        size_t firstPairOfManifold = stepPairs.size();
         for (int k = 0; k < m->getNumContacts(); ++k) {
             const btManifoldPoint& pt = m->getContactPoint(k);
             if (pt.getDistance() > limit) continue;
             Collider* c0 = b0->ColliderAt(pt.m_index0);
             Collider* c1 = b1->ColliderAt(pt.m_index1);
             if (!c0 || !c1 || c0 == c1) continue;
-            if (!w.ignored.empty() && w.IsIgnored(c0, c1)) continue;
+            if (!ignored.empty() && IsIgnored(c0, c1)) continue;
             Vector3 normal = FromBt(pt.m_normalWorldOnB);  // from 1 toward 0
             Vector3 point = (FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB())) * 0.5f;
-            Vector3 v0 = ContactVelocity(b0), v1 = ContactVelocity(b1);
-            if (c0->serial() > c1->serial()) {
+            bool swap = c0->serial() > c1->serial();
+            if (swap) {
                 std::swap(c0, c1);
-                std::swap(v0, v1);
                 normal = -normal;
             }
             PairKey key{c0->serial(), c1->serial()};
-            auto [it, fresh] = current.try_emplace(key);
-            PairRecord& rec = it->second;
-            if (fresh) {
-                rec.a = c0;
-                rec.b = c1;
-                rec.trigger = trigger;
-                rec.relativeVelocity = v1 - v0;
+            if (stepPairs.size() == firstPairOfManifold || stepPairs.back().key != key) {
+                Vector3 v0 = ContactVelocity(b0), v1 = ContactVelocity(b1);
+                if (swap) std::swap(v0, v1);
+                stepPairs.push_back(StepPair{key, c0, c1, trigger, v1 - v0, static_cast<unsigned>(stepContacts.size()), 0});
             }
-            rec.contacts.push_back(ContactPoint{point, normal, pt.getDistance(), c0, c1});
+            stepContacts.push_back(ContactPoint{point, normal, pt.getDistance(), c0, c1});
+            ++stepPairs.back().count;
         }
     }
-
-    std::vector<PairEvent> events;
-    auto prev = w.touching.begin();
-    auto cur = current.begin();
-    while (prev != w.touching.end() || cur != current.end()) {
-        if (cur == current.end() || (prev != w.touching.end() && prev->first < cur->first)) {
-            events.push_back({EventKind::Exit, prev->second});
-            ++prev;
-        } else if (prev == w.touching.end() || cur->first < prev->first) {
-            events.push_back({EventKind::Enter, cur->second});
-            ++cur;
+    std::sort(stepPairs.begin(), stepPairs.end(), [](const StepPair& x, const StepPair& y) { return x.key < y.key; });
+    // One pair seen in several manifolds (compound shapes): join its contacts.
+    bool duplicates = false;
+    for (size_t i = 1; i < stepPairs.size(); ++i) duplicates = duplicates || stepPairs[i].key == stepPairs[i - 1].key;
+    if (!duplicates) return;
+    mergeBuffer.clear();
+    size_t out = 0;
+    for (size_t i = 0; i < stepPairs.size(); ++i) {
+        const StepPair& p = stepPairs[i];
+        if (out > 0 && stepPairs[out - 1].key == p.key) {
+            stepPairs[out - 1].count += p.count;
         } else {
-            if (!cur->second.trigger) events.push_back({EventKind::Stay, cur->second});
-            ++prev;
-            ++cur;
+            stepPairs[out] = p;
+            stepPairs[out].first = static_cast<unsigned>(mergeBuffer.size());
+            ++out;
+        }
+        mergeBuffer.insert(mergeBuffer.end(), stepContacts.begin() + p.first, stepContacts.begin() + p.first + p.count);
+    }
+    stepPairs.resize(out);
+    std::swap(stepContacts, mergeBuffer);
+}
+
+void PhysicsWorld::Impl::DiffContacts() {
+    nextTouching.clear();
+    exits.clear();
+    events.clear();
+    size_t i = 0, j = 0;
+    while (i < touching.size() || j < stepPairs.size()) {
+        if (j == stepPairs.size() || (i < touching.size() && touching[i].key < stepPairs[j].key)) {
+            exits.push_back(std::move(touching[i++]));
+            events.push_back({EventKind::Exit, static_cast<unsigned>(exits.size() - 1)});
+        } else if (i == touching.size() || stepPairs[j].key < touching[i].key) {
+            const StepPair& p = stepPairs[j];
+            nextTouching.push_back(TouchRecord{p.key, Ref<Collider>(p.a), Ref<Collider>(p.b), p.trigger, static_cast<unsigned>(j)});
+            events.push_back({EventKind::Enter, static_cast<unsigned>(nextTouching.size() - 1)});
+            ++j;
+        } else {
+            TouchRecord r = std::move(touching[i++]);
+            r.step = static_cast<unsigned>(j);
+            r.trigger = stepPairs[j++].trigger;
+            nextTouching.push_back(std::move(r));
+            if (!nextTouching.back().trigger)
+                events.push_back({EventKind::Stay, static_cast<unsigned>(nextTouching.size() - 1)});
         }
     }
-    w.touching = std::move(current);
-    w.Deliver(events);
+    std::swap(touching, nextTouching);
 }
 
 // --- callbacks ----------------------------------------------------------
@@ -709,39 +782,25 @@ bool Live(const Ref<Collider>& c, const PhysicsWorld* world) {
     return p && p->world() == world && !p->pendingDestroy() && !p->gameObject()->pendingDestroy();
 }
 
-std::vector<Ref<Behaviour>> Receivers(Collider* c) {
-    std::vector<Ref<Behaviour>> out;
-    GameObject* own = c->gameObject();
-    for (Behaviour* b : own->GetComponents<Behaviour>()) out.emplace_back(b);
-    Rigidbody* rb = c->attachedRigidbody();
-    if (rb && rb->gameObject() != own)
-        for (Behaviour* b : rb->gameObject()->GetComponents<Behaviour>()) out.emplace_back(b);
-    return out;
+void AddBehaviours(GameObject* o, std::vector<Ref<Behaviour>>& out) {
+    for (const auto& c : o->components())
+        if (!c->pendingDestroy())
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) out.emplace_back(b);
 }
 
-// Contact messages reach disabled behaviours too, so that a script can
-// switch itself on in response (as in most engines); objects that are gone
-// or inactive get nothing.
-template <class F>
-void CallEach(const std::vector<Ref<Behaviour>>& receivers, const char* hook, F&& call) {
-    for (const Ref<Behaviour>& r : receivers) {
-        Behaviour* b = r.get();
-        if (!b || b->pendingDestroy() || !b->gameObject()->activeInHierarchy()) continue;
-        Scene::SafeCall(b, hook, [&] { call(b); });
-    }
-}
-
-Collision MakeCollision(const PairRecord& rec, bool forA) {
+Collision MakeCollision(const TouchRecord& rec, const StepPair* step, const std::vector<ContactPoint>& contacts,
+                        bool forA) {
     Collision col;
     Collider* self = forA ? rec.a.get() : rec.b.get();
     Collider* other = forA ? rec.b.get() : rec.a.get();
     col.collider = other;
     col.gameObject = other->gameObject();
     col.rigidbody = other->attachedRigidbody();
-    col.relativeVelocity = forA ? rec.relativeVelocity : -rec.relativeVelocity;
-    col.contacts.reserve(rec.contacts.size());
-    for (const ContactPoint& p : rec.contacts) {
-        ContactPoint q = p;
+    if (!step) return col;  // an exit: nothing touches any more
+    col.relativeVelocity = forA ? step->relativeVelocity : -step->relativeVelocity;
+    col.contacts.reserve(step->count);
+    for (unsigned k = step->first; k < step->first + step->count; ++k) {
+        ContactPoint q = contacts[k];
         if (!forA) q.normal = -q.normal;
         q.thisCollider = self;
         q.otherCollider = other;
@@ -752,41 +811,69 @@ Collision MakeCollision(const PairRecord& rec, bool forA) {
 
 }  // namespace
 
-void PhysicsWorld::Impl::Deliver(const std::vector<PairEvent>& events) {
-    PhysicsWorld* world = owner;
-    for (const PairEvent& e : events) {
+// The behaviours of the collider's object and of its body's object.
+void PhysicsWorld::Impl::CollectReceivers(Collider* c) {
+    receivers.clear();
+    GameObject* own = c->gameObject();
+    AddBehaviours(own, receivers);
+    Rigidbody* rb = c->attachedRigidbody();
+    if (rb && rb->gameObject() != own) AddBehaviours(rb->gameObject(), receivers);
+}
+
+// Contact messages reach disabled behaviours too, so that a script can
+// switch itself on in response (as in most engines); objects that are gone
+// or inactive get nothing. A throwing hook is logged like any other hook.
+template <class F>
+void PhysicsWorld::Impl::CallReceivers(const char* hook, F&& call) {
+    for (size_t i = 0; i < receivers.size(); ++i) {
+        Behaviour* b = receivers[i].get();
+        if (!b || b->pendingDestroy() || !b->gameObject()->activeInHierarchy()) continue;
+        try {
+            call(b);
+        } catch (const std::exception& e) {
+            Log::Error(std::string(b->TypeName()) + "." + hook + " on " + b->gameObject()->name() + ": " + e.what());
+        }
+    }
+}
+
+void PhysicsWorld::Impl::Deliver() {
+    for (size_t n = 0; n < events.size(); ++n) {
+        const PairEvent e = events[n];
+        const TouchRecord& rec = e.kind == EventKind::Exit ? exits[e.index] : touching[e.index];
+        const StepPair* step = e.kind == EventKind::Exit ? nullptr : &stepPairs[rec.step];
         for (int side = 0; side < 2; ++side) {
-            if (!Live(e.record.a, world) || !Live(e.record.b, world)) break;
+            if (!Live(rec.a, owner) || !Live(rec.b, owner)) break;
             bool forA = side == 0;
-            Collider* self = forA ? e.record.a.get() : e.record.b.get();
-            Collider* other = forA ? e.record.b.get() : e.record.a.get();
-            auto receivers = Receivers(self);
-            if (e.record.trigger) {
-                Ref<Collider> otherRef(other);
+            Collider* self = forA ? rec.a.get() : rec.b.get();
+            Ref<Collider> other(forA ? rec.b.get() : rec.a.get());
+            CollectReceivers(self);
+            if (receivers.empty()) continue;
+            if (rec.trigger) {
                 if (e.kind == EventKind::Enter)
-                    CallEach(receivers, "OnTriggerEnter", [&](Behaviour* b) {
-                        if (otherRef) b->OnTriggerEnter(otherRef.get());
+                    CallReceivers("OnTriggerEnter", [&](Behaviour* b) {
+                        if (other) b->OnTriggerEnter(other.get());
                     });
                 else if (e.kind == EventKind::Exit)
-                    CallEach(receivers, "OnTriggerExit", [&](Behaviour* b) {
-                        if (otherRef) b->OnTriggerExit(otherRef.get());
+                    CallReceivers("OnTriggerExit", [&](Behaviour* b) {
+                        if (other) b->OnTriggerExit(other.get());
                     });
                 continue;
             }
-            Collision col = MakeCollision(e.record, forA);
+            Collision col = MakeCollision(rec, step, stepContacts, forA);
             switch (e.kind) {
                 case EventKind::Enter:
-                    CallEach(receivers, "OnCollisionEnter", [&](Behaviour* b) { b->OnCollisionEnter(col); });
+                    CallReceivers("OnCollisionEnter", [&](Behaviour* b) { b->OnCollisionEnter(col); });
                     break;
                 case EventKind::Stay:
-                    CallEach(receivers, "OnCollisionStay", [&](Behaviour* b) { b->OnCollisionStay(col); });
+                    CallReceivers("OnCollisionStay", [&](Behaviour* b) { b->OnCollisionStay(col); });
                     break;
                 case EventKind::Exit:
-                    CallEach(receivers, "OnCollisionExit", [&](Behaviour* b) { b->OnCollisionExit(col); });
+                    CallReceivers("OnCollisionExit", [&](Behaviour* b) { b->OnCollisionExit(col); });
                     break;
             }
         }
     }
+    receivers.clear();
 }
 
 // --- queries and filters ------------------------------------------------

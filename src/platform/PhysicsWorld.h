@@ -70,10 +70,8 @@ public:
     int jointCount() const;
     long stepCount() const { return steps_; }
 
-    struct Impl;
-    Impl& impl() { return *impl_; }
-
 private:
+    struct Impl;
     std::unique_ptr<Impl> impl_;
     Vector3 gravity_{0.0f, -9.81f, 0.0f};
     long steps_ = 0;

@@ -118,7 +118,10 @@ void Renderer::OnRender() {
     if (screenshotDue) {
         std::string file = screenshotFile_;
         screenshotFile_.clear();
-        if (SavePng(file)) Log::Info("Screenshot of frame " + std::to_string(frame) + " written to " + file);
+        if (SavePng(file))
+            Log::Info("Screenshot of frame " + std::to_string(frame) + " written to " + file + " (" +
+                      std::to_string(stats_.drawCalls) + " draw calls, " + std::to_string(stats_.meshes) + " meshes, " +
+                      std::to_string(stats_.triangles) + " triangles, " + std::to_string(stats_.uiQuads) + " UI quads)");
     }
     if (window_.visible()) Present();
 }

@@ -11,6 +11,8 @@ namespace orvo {
 
 void Transform::MarkChanged() { ++localVersion_; }
 
+const LifeToken& Transform::lifeToken() const { return gameObject_->lifeToken(); }
+
 unsigned Transform::version() const {
     unsigned v = localVersion_;
     for (const Transform* p = parent_; p; p = p->parent_) v += p->localVersion_ * 2654435761u;

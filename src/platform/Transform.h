@@ -7,6 +7,7 @@
 
 #include "platform/Matrix4x4.h"
 #include "platform/Quaternion.h"
+#include "platform/Ref.h"
 #include "platform/Vector3.h"
 
 namespace orvo {
@@ -22,6 +23,8 @@ public:
     Transform& operator=(const Transform&) = delete;
 
     GameObject* gameObject() const { return gameObject_; }
+    // A transform lives and dies with its object, so Ref<Transform> works.
+    const LifeToken& lifeToken() const;
 
     // Local values.
     const Vector3& localPosition() const { return localPosition_; }

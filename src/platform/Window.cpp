@@ -1,6 +1,9 @@
 #include "platform/Window.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
+#include <vector>
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
@@ -92,7 +95,12 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     auto native = std::make_unique<Native>();
     const ContextKind* used = nullptr;
     std::string failures;
-    for (const ContextKind& kind : kContextKinds) {
+    // ORVO_GLES=1 tries the phone's API first, to check the ES path on a desktop.
+    const char* gles = std::getenv("ORVO_GLES");
+    bool esFirst = gles && std::string(gles) == "1";
+    std::vector<ContextKind> kinds(std::begin(kContextKinds), std::end(kContextKinds));
+    if (esFirst) std::reverse(kinds.begin(), kinds.end());
+    for (const ContextKind& kind : kinds) {
         native->window = CreateWindowWithContext(settings, kind, native->context);
         if (native->window) {
             used = &kind;
@@ -149,15 +157,10 @@ void Window::PollEvents() {
 
 void Window::HandleEvent(const void* raw) {
     const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
-    // Window points to drawable pixels, y flipped to grow upwards.
     auto mousePixels = [&](int x, int y) {
-        float sx = windowWidth_ > 0 ? static_cast<float>(drawableWidth_) / windowWidth_ : 1.0f;
-        float sy = windowHeight_ > 0 ? static_cast<float>(drawableHeight_) / windowHeight_ : 1.0f;
-        return Vector2(static_cast<float>(x) * sx, static_cast<float>(windowHeight_ - 1 - y) * sy);
+        return MouseToPixels(x, y, windowWidth_, windowHeight_, drawableWidth_, drawableHeight_);
     };
-    auto fingerPixels = [&](float x, float y) {
-        return Vector2(x * static_cast<float>(drawableWidth_), (1.0f - y) * static_cast<float>(drawableHeight_));
-    };
+    auto fingerPixels = [&](float x, float y) { return FingerToPixels(x, y, drawableWidth_, drawableHeight_); };
     switch (e.type) {
         case SDL_QUIT:
             closeRequested_ = true;
@@ -199,6 +202,17 @@ void Window::HandleEvent(const void* raw) {
         default:
             break;
     }
+}
+
+Vector2 Window::MouseToPixels(int x, int y, int windowWidth, int windowHeight, int drawableWidth, int drawableHeight) {
+    // High-DPI screens have more drawable pixels than window points.
+    float sx = windowWidth > 0 ? static_cast<float>(drawableWidth) / static_cast<float>(windowWidth) : 1.0f;
+    float sy = windowHeight > 0 ? static_cast<float>(drawableHeight) / static_cast<float>(windowHeight) : 1.0f;
+    return {static_cast<float>(x) * sx, static_cast<float>(windowHeight - 1 - y) * sy};
+}
+
+Vector2 Window::FingerToPixels(float x, float y, int drawableWidth, int drawableHeight) {
+    return {x * static_cast<float>(drawableWidth), (1.0f - y) * static_cast<float>(drawableHeight)};
 }
 
 void Window::Present() {

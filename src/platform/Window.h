@@ -10,6 +10,7 @@
 
 #include "platform/EngineSystem.h"
 #include "platform/PointerTracker.h"
+#include "platform/Vector2.h"
 
 namespace orvo {
 
@@ -23,8 +24,8 @@ struct WindowSettings {
 
 class Window : public EngineSystem {
 public:
-    // Opens the window and makes its GL context (3.3 core, else ES 3.0)
-    // current. A hidden window prefers SDL's offscreen driver unless
+    // Opens the window and makes its GL context (3.3 core, else ES 3.0;
+    // the environment ORVO_GLES=1 tries ES first) current. A hidden window prefers SDL's offscreen driver unless
     // SDL_VIDEODRIVER says otherwise. Null with `error` set when no video
     // device or no GL context is available.
     static std::unique_ptr<Window> Open(const WindowSettings& settings, std::string& error);
@@ -50,6 +51,12 @@ public:
     void PollEvents();
 
     PointerTracker& pointer() { return pointer_; }
+
+    // A mouse position in window points (origin top left) as drawable
+    // pixels with the origin at the bottom left.
+    static Vector2 MouseToPixels(int x, int y, int windowWidth, int windowHeight, int drawableWidth, int drawableHeight);
+    // A touch position normalised to 0..1 (origin top left) as drawable pixels, origin bottom left.
+    static Vector2 FingerToPixels(float x, float y, int drawableWidth, int drawableHeight);
 
 private:
     struct Native;

@@ -106,7 +106,11 @@ void StartUI::OnPlayBut() {
 void StartUI::OnShopBut() {
     Close();
     AudioManager::Instance()->Play("TouchUI");
-    GlobalCanvas::Instance()->OpenUI("ShopUI", UILayer::Middle);
+    GlobalCanvas* ui = GlobalCanvas::Instance();
+    ui->OpenUI("ShopUI", UILayer::Middle);
+    // Without a shop (its template missing, already logged) the player
+    // would face an empty screen; come back as the shop would.
+    if (!ui->FindUI<UIBase>("ShopUI", UILayer::Middle)) AgainOpen();
 }
 
 void StartUI::OnInstallBut() {

@@ -23,21 +23,24 @@ protected:
 TEST_F(StartupTest, InitRunsItsStepsInOrder) {
     OrvoGameManager::Instance()->Init();
     EXPECT_EQ(OrvoGameManager::Instance()->StartupSteps(),
-              (std::vector<std::string>{"GlobalCanvas.Init", "AdsController.Init", "AdsInit",
+              (std::vector<std::string>{"GlobalCanvas.Init", "FireBaseAnalyticsProvider.FirebaseInit",
+                                        "AdsController.Init", "AdsInit",
                                         "MaxSdk.RegisterInitialized", "MaxSdk.SetSdkKey", "MaxSdk.InitializeSdk",
                                         "AudioManager.InitAudio", "MultiTouchOff", "IsUnLockCoin4",
-                                        "OrvoSceneManager.Init"}));
+                                        "LoadResource.LoadBallSprite", "OrvoSceneManager.Init"}));
     EXPECT_FALSE(Input::multiTouchEnabled());
     EXPECT_EQ(PlayerPrefs::GetInt("IsUnLockCoin4", 0), 1);
 }
 
 TEST_F(StartupTest, EntryBuildsTheGameThenOpensTheBootScreen) {
-    LogCapture log;
     fx.game.scene().CreateGameObject("Entry")->AddComponent<Entry>();
-    EXPECT_EQ(OrvoGameManager::Instance()->StartupSteps().size(), 10u);
-    // The boot screen is the last thing asked for.
-    ASSERT_FALSE(log.lines().empty());
-    EXPECT_EQ(log.lines().back().text, "未找到该UI界面：BootScreenUI");
+    const auto& steps = OrvoGameManager::Instance()->StartupSteps();
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.back(), "OrvoSceneManager.Init");
+    auto* boot = GlobalCanvas::Instance()->FindUI<UIBase>("BootScreenUI", UILayer::Middle);
+    ASSERT_NE(boot, nullptr);
+    EXPECT_TRUE(boot->gameObject()->activeSelf());
+    EXPECT_EQ(boot->transform()->parent(), GlobalCanvas::Instance()->GetUILayer(UILayer::Middle));
 }
 
 TEST_F(StartupTest, IsUnLockCoin4IsStoredOnEveryStart) {

@@ -2,6 +2,8 @@
 // and the refusal of content the loader cannot use.
 #include <gtest/gtest.h>
 
+#include "core/GlobalCanvas.h"
+
 #include <filesystem>
 #include <fstream>
 
@@ -88,9 +90,9 @@ TEST(LevelLoaderTest, BonusLevelHasNoOpponentsKeysOrBorderAndEndsOnItsScreen) {
     EXPECT_TRUE(lf.level()->PlacedKeys().empty());
     EXPECT_FALSE(lf.level()->PlacedCoins().empty());
     EXPECT_TRUE(lf.level()->PlacedLayout()->GetComponentsInChildren<BorderCollarScript>(true).empty());
-    LogCapture log;
     lf.level()->EndLevel(true);
-    EXPECT_TRUE(log.Contains("CoinLevelEndUI"));
+    EXPECT_EQ(GlobalCanvas::Instance()->UIObjects.count("CoinLevelEndUI"), 1u) << "the bonus result screen opens";
+    EXPECT_EQ(GlobalCanvas::Instance()->UIObjects.count("EndUI"), 0u);
     EXPECT_EQ(lf.level()->LastOutcome(), std::optional<bool>(true));
 }
 
@@ -102,10 +104,9 @@ TEST(LevelLoaderTest, AWonLevelAddsItsKeysClampedToThree) {
     lf.level()->GetProp(PropType::Key);
     lf.level()->GetProp(PropType::Box);
     EXPECT_EQ(lf.level()->AcquisitionKey, 2);
-    LogCapture log;
     lf.level()->EndLevel(true);
     EXPECT_EQ(GameTools::KeyCount(), 3);
-    EXPECT_TRUE(log.Contains("EndUI"));
+    EXPECT_EQ(GlobalCanvas::Instance()->UIObjects.count("EndUI"), 1u) << "the win screen opens";
     EXPECT_FALSE(lf.level()->IsPlay());
     EXPECT_EQ(lf.ball()->ballState, BallState::Idle);
 }
@@ -119,13 +120,10 @@ TEST(LevelLoaderTest, RetryPlacesTheSameLevelAgainFromThePool) {
     for (auto& ai : lf.level()->PlacedAI()) firstAI.push_back(ai.get());
     size_t pooledObjects = lf.pool()->BaseObj->transform()->childCount();
 
+    // Closing opens the start screen, which places the level again.
     lf.level()->LevelClose(false);
     EXPECT_EQ(GameTools::Level(), 2);
     EXPECT_EQ(lf.level()->AcquisitionCoin, 0);
-    EXPECT_EQ(lf.pool()->FreeAICount(), firstAI.size());
-    EXPECT_FALSE(lf.ball()->gameObject()->activeSelf());
-    // The start screen would place the level now.
-    lf.level()->LoadLevel();
     EXPECT_EQ(lf.level()->LayoutName(), "Panl1");
     ASSERT_EQ(lf.level()->PlacedAI().size(), firstAI.size());
     for (size_t i = 0; i < firstAI.size(); ++i) EXPECT_EQ(lf.level()->PlacedAI()[i].get(), firstAI[i]) << i;

@@ -2,6 +2,8 @@
 // into the trigger volumes of a played level.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "LevelFixture.h"
 #include "level/PropScript.h"
 #include "platform/ParticleSystem.h"
@@ -98,11 +100,15 @@ TEST_F(TriggersTest, OnlyTheBallCollectsPickups) {
 
 TEST_F(TriggersTest, LevelCloseRecyclesCollectedAndUncollectedPickups) {
     MoveBallTo(lf.level()->PlacedCoins()[0]->transform()->position());
-    size_t coins = lf.level()->PlacedCoins().size();
-    size_t keys = lf.level()->PlacedKeys().size();
+    std::set<PropScript*> oldCoins;
+    for (auto& c : lf.level()->PlacedCoins()) oldCoins.insert(c.get());
+    lf.fx.game.Frames(1);  // the collected coin's effect is running
     lf.level()->EndLevel(true);
+    // Closing opens the start screen, which places the next level from the pool.
     lf.level()->LevelClose(true);
-    EXPECT_EQ(lf.pool()->FreePropCount(PropType::Coin), coins);
-    EXPECT_EQ(lf.pool()->FreePropCount(PropType::Key), keys);
     EXPECT_EQ(lf.level()->AcquisitionCoin, 0);
+    size_t reused = 0;
+    for (auto& c : lf.level()->PlacedCoins()) reused += oldCoins.count(c.get());
+    EXPECT_EQ(reused, std::min(oldCoins.size(), lf.level()->PlacedCoins().size()))
+        << "collected and uncollected coins alike went back to the pool and came out again";
 }

@@ -11,7 +11,10 @@
 #include "platform/LogCapture.h"
 #include "platform/MaxSdk.h"
 #include "platform/MaxSdkCallbacks.h"
+#include "platform/MaxSdkOverlay.h"
 #include "platform/MaxSdkSimulator.h"
+#include "platform/Transform.h"
+#include "UITouch.h"
 #include "platform/Time.h"
 
 using namespace orvo;
@@ -345,4 +348,29 @@ TEST_F(MaxSdkSimulatorTest, DebuggerListsTheUnitsAtTheEndOfTheFrame) {
     ASSERT_EQ(log.Count("mediation debugger"), 1);
     EXPECT_TRUE(log.Contains("rewarded r loading"));
     EXPECT_TRUE(log.Contains("banner b shown"));
+}
+
+TEST_F(MaxSdkSimulatorTest, TheWindowOverlayShowsTheAdvertAndItsCloseButtonEndsItWithoutReward) {
+    auto* overlay = game.engine().GetOrCreateSystem<MaxSdkOverlay>();
+    Start();
+    MaxSdkSimulatorConfig config = sdk->config();
+    config.defaults.load_seconds = 0;
+    config.defaults.show_seconds = 3.0f;
+    sdk->Configure(config);
+    MaxSdk::CreateBanner("b", MaxSdk::BannerPosition::BottomCenter);
+    MaxSdk::ShowBanner("b");
+    MaxSdk::LoadRewardedAd("u");
+    game.Frames(2);
+    EXPECT_TRUE(overlay->bannerShown());
+    EXPECT_FALSE(overlay->advertShown());
+    recorder.events.clear();
+    MaxSdk::ShowRewardedAd("u");
+    game.Frames(30);
+    ASSERT_TRUE(overlay->advertShown());
+    Transform* close = overlay->root()->transform()->Find("OverlayCanvas/Advert/CloseBut");
+    ASSERT_NE(close, nullptr);
+    UITouch(game).Tap(close->gameObject());
+    game.Frames(2);
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"hidden u"})) << "closed before the end: no reward";
+    EXPECT_FALSE(overlay->advertShown());
 }

@@ -289,6 +289,23 @@ TEST_F(PhysicsTest, KinematicTriggerOnABodyEntersStaticColliders) {
     EXPECT_EQ(log->events, std::vector<std::string>{"tenter Ground"});
 }
 
+TEST_F(PhysicsTest, TriggerOnAChildOfAFallingBodyGoesWithIt) {
+    Box("Crate", {1.5f, 0, 0}, {0.4f, 0.4f, 0.4f});
+    Rigidbody* ball = Ball("Ball", {0, 5, 0});
+    auto* ballLog = ball->gameObject()->AddComponent<ContactLog>();
+    GameObject* aura = Object("Aura", {0, 5, 0}, ball->transform());
+    auto* sphere = aura->AddComponent<SphereCollider>();
+    sphere->set_radius(1.5f);
+    sphere->set_isTrigger(true);
+    EXPECT_EQ(sphere->attachedRigidbody(), ball);
+    Step(30);
+    EXPECT_EQ(ballLog->Count("tenter"), 0);
+    Step(50);
+    EXPECT_LT(ball->transform()->position().y, -1.0f);
+    EXPECT_EQ(ballLog->events, (std::vector<std::string>{"tenter Crate", "texit Crate"}))
+        << "the aura fell with the ball past the crate";
+}
+
 TEST_F(PhysicsTest, IgnoredPairsPassThroughAndStopReporting) {
     BoxCollider* ground = Ground();
     Rigidbody* ball = Ball("Ball", {0, 0.5f, 0});

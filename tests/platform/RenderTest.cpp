@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 
 #include "OffscreenRenderFixture.h"
+#include "platform/CanvasGroup.h"
 #include "platform/GameObject.h"
 #include "platform/GlyphAtlas.h"
 #include "platform/RectTransform.h"
@@ -29,7 +31,7 @@ protected:
         Transform* runner = root_->transform()->Find("Runner");
         for (int i = 0; i < 40; ++i) {
             float t = static_cast<float>(i) / 39.0f;
-            runner->set_position({-5.0f + 10.0f * t, 0.3f + 0.4f * std::sin(t * 6.0f), -2.0f});
+            runner->set_position({-5.0f + 3.6f * t, 0.3f + 0.15f * std::sin(t * 6.0f), -4.0f + 3.0f * t * t});
             game_.Frames(1);
         }
     }
@@ -122,6 +124,76 @@ TEST_F(RenderTest, LabelDrawsLatinAndChineseCharacters) {
         for (int x = 0; x < with.width; x += 3)
             if (std::memcmp(with.At(x, y), without.At(x, y), 3) != 0) ++outside;
     EXPECT_EQ(outside, 0);
+}
+
+}  // namespace
+}  // namespace orvo
+
+namespace orvo {
+namespace {
+
+class PatternRenderTest : public OffscreenRenderFixture {};
+
+TEST_F(PatternRenderTest, EachBallPatternMarksTheBallDifferently) {
+    GameObject* root = Resources::Instantiate("Prefabs/Render/Patterns");
+    ASSERT_NE(root, nullptr);
+    game_.Frames(1);
+    Frame frame = Render();
+    if (const char* keep = std::getenv("ORVO_PATTERN_TEST_PNG")) renderer_->SavePng(keep);
+    // Share of dark pixels in a square inside each ball's outline.
+    std::vector<float> dark;
+    for (const char* name : {"Ball_none", "Ball_stripes", "Ball_panels", "Ball_checker", "Ball_dots"}) {
+        Transform* ball = root->transform()->Find(name);
+        Vector3 c = Camera::main()->WorldToScreenPoint(ball->position());
+        Vector3 edge = Camera::main()->WorldToScreenPoint(ball->position() + Vector3(0.8f, 0, 0));
+        int half = static_cast<int>((edge.x - c.x) * 0.6f);
+        int n = 0, total = 0;
+        for (int y = static_cast<int>(c.y) - half; y <= static_cast<int>(c.y) + half; ++y)
+            for (int x = static_cast<int>(c.x) - half; x <= static_cast<int>(c.x) + half; ++x, ++total)
+                if (frame.Luma(x, y) < 70) ++n;
+        dark.push_back(static_cast<float>(n) / static_cast<float>(total));
+    }
+    EXPECT_LT(dark[0], 0.01f) << "a plain ball has no marks";
+    for (size_t i = 1; i < dark.size(); ++i) {
+        EXPECT_GT(dark[i], 0.04f) << "pattern " << i << " leaves the ball plain";
+        EXPECT_LT(dark[i], 0.75f) << "pattern " << i << " covers the ball";
+    }
+}
+
+}  // namespace
+}  // namespace orvo
+
+namespace orvo {
+namespace {
+
+class OverlayRenderTest : public OffscreenRenderFixture {};
+
+TEST_F(OverlayRenderTest, LaterLayersDrawOverEarlierOnesWithGroupAlpha) {
+    // No camera at all: the canvas lies over the black frame, one canvas
+    // unit to a pixel at 720 × 1280.
+    GameObject* root = Resources::Instantiate("Prefabs/Render/Overlay");
+    ASSERT_NE(root, nullptr);
+    game_.Frames(1);
+    Frame f = Render();
+    auto rgb = [&](int x, int y) {
+        const uint8_t* p = f.At(x, y);
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    EXPECT_EQ(rgb(50, 50), (std::array<int, 3>{255, 0, 0})) << "the back picture where nothing covers it";
+    EXPECT_EQ(rgb(200, 200), (std::array<int, 3>{0, 0, 255})) << "the later layer on top";
+    auto faded = rgb(f.width - 50, f.height - 50);
+    for (int c : faded) EXPECT_NEAR(c, 128, 2) << "white at half alpha over black";
+    EXPECT_EQ(rgb(100, 640), (std::array<int, 3>{0, 255, 0}));
+    EXPECT_EQ(rgb(300, 640), (std::array<int, 3>{0, 0, 0})) << "a half-filled bar stops at its middle";
+
+    // A layer moved last draws over the others.
+    root->transform()->Find("Down")->SetAsLastSibling();
+    f = Render();
+    EXPECT_EQ(rgb(200, 200), (std::array<int, 3>{255, 0, 0}));
+    // Switching a group off hides its subtree.
+    root->transform()->Find("Top/Faded")->gameObject()->GetComponent<CanvasGroup>()->alpha = 0;
+    f = Render();
+    EXPECT_EQ(rgb(f.width - 50, f.height - 50), (std::array<int, 3>{0, 0, 0}));
 }
 
 }  // namespace

@@ -219,3 +219,25 @@ TEST(TouchScriptLauncher, BadScriptsStopTheRunNamingTheLine) {
     EXPECT_NE(r.output.find("tap.touch:2:"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("Middle/NoSuchButton"), std::string::npos) << r.output;
 }
+
+TEST(TouchScriptLauncher, RecordingAScriptedRunGivesTheScriptBack) {
+    TempDir dir;
+    std::string script = dir.str() + "/in.touch";
+    std::string recorded = dir.str() + "/out.touch";
+    std::ofstream(script) << "3 down 10 10\n4 move 20.5 10\n5 move 20.5 10\n8 up 20.5 12\n";
+    ExeResult r = RunOrvo("--headless --frames 12 --data-dir " + dir.str() + "/data --script " + script +
+                          " --record " + recorded);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::ifstream in(recorded);
+    std::stringstream text;
+    text << in.rdbuf();
+    TouchScript replay;
+    ASSERT_TRUE(replay.Parse(text.str())) << replay.error();
+    std::vector<std::string> got;
+    for (const auto& l : replay.lines())
+        got.push_back(std::to_string(l.frame) + " " + std::to_string(static_cast<int>(l.verb)) + " " +
+                      std::to_string(l.position.x) + " " + std::to_string(l.position.y));
+    EXPECT_EQ(got, (std::vector<std::string>{"3 0 10.000000 10.000000", "4 1 20.500000 10.000000",
+                                             "8 2 20.500000 12.000000"}))
+        << "the resting frame 5 leaves no line\n" << text.str();
+}

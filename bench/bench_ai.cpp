@@ -1,0 +1,257 @@
+// The AI players' share of a frame, headless: the densest level (14, the
+// layout Panl11: a keeper and six footballers, 77 body parts) in play with
+// every AI player awake and running, against the same Bullet bodies stepped
+// bare in a btDiscreteDynamicsWorld built here from the very shapes, masses
+// and joints of the level. The bare world's running parts take the poses the
+// game's animation gave them in the same frame (copied outside the timing),
+// so both simulate the same motion. Both run interleaved in one loop; the
+// counters give the median frame of each in microseconds and their ratio
+// (engine and game over bare Bullet).
+//
+//   build/<dir>/bench_ai --benchmark_counters_tabular=true
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "core/GameTools.h"
+#include "core/GlobalCanvas.h"
+#include "level/IkRagdoll.h"
+#include "level/ObjectPool.h"
+#include "level/OrvoSceneManager.h"
+#include "level/PlayerScript.h"
+#include "platform/CharacterJoint.h"
+#include "platform/Collider.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/HingeJoint.h"
+#include "platform/Log.h"
+#include "platform/Mathf.h"
+#include "platform/PhysicsBody.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/Resources.h"
+#include "platform/Rigidbody.h"
+#include "platform/Screen.h"
+#include "platform/SettingsStore.h"
+#include "platform/Transform.h"
+#include "platform/Tween.h"
+#include "screens/BootScreenUI.h"
+
+using namespace orvo;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kDensestLevel = 14;
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+btVector3 ToBt(const Vector3& v) { return btVector3(v.x, v.y, v.z); }
+btQuaternion ToBt(const Quaternion& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+
+// The real game from its first scene, the densest level in play, every AI
+// player woken and running at a ball held high and far beyond the goal (out
+// of reach, so nobody tackles or dives, and they run side by side).
+class Game {
+public:
+    Game() {
+        setenv("ALSOFT_DRIVERS", "null", 0);
+        LogOptions quiet;
+        quiet.level = LogLevel::Off;
+        Log::Configure(quiet);
+        Resources::SetRoot(std::string(ORVO_SOURCE_DIR) + "/content");
+        Screen::SetSize(720, 1280);
+        store_ = SettingsStore::OpenInMemory();
+        PlayerPrefs::SetStore(store_.get());
+        engine_ = std::make_unique<Engine>();
+        Resources::Instantiate("Scenes/Main");
+        // The boot screen would open the start screen, which places a level.
+        for (UILayer layer : {UILayer::Down, UILayer::Middle, UILayer::MiddleTop, UILayer::Top})
+            if (auto* boot = GlobalCanvas::Instance()->FindUI<BootScreenUI>("BootScreenUI", layer))
+                Tween::KillAll(boot->emblem()->gameObject(), false);
+        engine_->RunFrames(2, kFrame);
+
+        GameTools::SetLevel(kDensestLevel);
+        level()->LoadLevel();
+        level()->ShowLevel();
+        PlayerScript* ball = level()->_playerScript.get();
+        ball->mainRigidbody->set_isKinematic(true);
+        ball->transform()->SetPositionAndRotation(Vector3(-10, 40, 5000), Quaternion::identity());
+        for (const Ref<IkRagdoll>& ai : level()->PlacedAI()) ai->AIAimManger(AI_AimState::Pursue);
+        engine_->RunFrames(30, kFrame);  // into the run cycle
+    }
+    ~Game() {
+        engine_.reset();
+        PlayerPrefs::SetStore(nullptr);
+        ObjectPool::ResetInstanceForTesting();
+    }
+    Engine& engine() { return *engine_; }
+    OrvoSceneManager* level() { return OrvoSceneManager::Instance(); }
+    bool AllRunning() {
+        for (const Ref<IkRagdoll>& ai : level()->PlacedAI())
+            if (ai->_AIState != AIState::Aim || ai->_AI_AimState != AI_AimState::Pursue) return false;
+        return true;
+    }
+
+private:
+    std::unique_ptr<SettingsStore> store_;
+    std::unique_ptr<Engine> engine_;
+};
+
+// The level's Bullet bodies again, in a world of their own: the same shape
+// objects, poses, masses, surfaces and continuous-collision settings, the
+// same joints with their limits, the AI parts kinematic.
+class BareWorld {
+public:
+    explicit BareWorld(Game& game) {
+        world_.setGravity(btVector3(0, -9.81f, 0));
+        std::map<PhysicsBody*, btRigidBody*> copies;
+        for (GameObject* root : game.engine().scene().roots())
+            for (Collider* c : root->transform()->gameObject()->GetComponentsInChildren<Collider>())
+                if (PhysicsBody* b = c->body(); b && b->inWorld && !copies.count(b)) copies[b] = Copy(*b->object());
+        for (GameObject* root : game.engine().scene().roots()) {
+            for (CharacterJoint* j : root->transform()->gameObject()->GetComponentsInChildren<CharacterJoint>())
+                Join(j, copies);
+            for (HingeJoint* j : root->transform()->gameObject()->GetComponentsInChildren<HingeJoint>()) Join(j, copies);
+        }
+        // The running parts, with the offset of each body's centre of mass
+        // from its object's pose.
+        for (const Ref<IkRagdoll>& ai : game.level()->PlacedAI())
+            for (Rigidbody* rb : ai->rigidbodies) {
+                auto it = copies.find(rb->body());
+                if (it == copies.end()) continue;
+                btTransform pose(ToBt(rb->rotation()), ToBt(rb->position()));
+                runners_.push_back({rb, it->second, pose.inverse() * it->second->getWorldTransform()});
+            }
+    }
+    ~BareWorld() {
+        for (auto& c : constraints_) world_.removeConstraint(c.get());
+        for (auto& b : bodies_) world_.removeRigidBody(b.get());
+    }
+
+    // The poses the game's animation gave the running parts this frame.
+    void FollowGame() {
+        for (const Runner& r : runners_) {
+            btTransform pose(ToBt(r.part->rotation()), ToBt(r.part->position()));
+            motions_[r.body]->setWorldTransform(pose * r.centreOfMass);
+        }
+    }
+    void Frame() { world_.stepSimulation(kFrame, 1, 0.02f); }
+    int bodyCount() const { return static_cast<int>(bodies_.size()); }
+    int jointCount() const { return static_cast<int>(constraints_.size()); }
+
+private:
+    struct Runner {
+        Rigidbody* part;
+        btRigidBody* body;
+        btTransform centreOfMass;
+    };
+
+    btRigidBody* Copy(const btRigidBody& src) {
+        auto motion = std::make_unique<btDefaultMotionState>(src.getWorldTransform());
+        float mass = src.getInvMass() > 0 ? 1.0f / src.getInvMass() : 0.0f;
+        btRigidBody::btRigidBodyConstructionInfo info(mass, motion.get(), const_cast<btCollisionShape*>(src.getCollisionShape()),
+                                                      mass > 0 ? src.getLocalInertia() : btVector3(0, 0, 0));
+        info.m_friction = src.getFriction();
+        info.m_restitution = src.getRestitution();
+        info.m_rollingFriction = src.getRollingFriction();
+        auto body = std::make_unique<btRigidBody>(info);
+        body->setCollisionFlags(src.getCollisionFlags());
+        body->setCcdMotionThreshold(src.getCcdMotionThreshold());
+        body->setCcdSweptSphereRadius(src.getCcdSweptSphereRadius());
+        body->setSleepingThresholds(src.getLinearSleepingThreshold(), src.getAngularSleepingThreshold());
+        if (body->isKinematicObject()) body->setActivationState(DISABLE_DEACTIVATION);
+        world_.addRigidBody(body.get());
+        btRigidBody* raw = body.get();
+        motions_[raw] = motion.get();
+        bodies_.push_back(std::move(body));
+        motionStore_.push_back(std::move(motion));
+        return raw;
+    }
+
+    // The joint frame at the anchor, x along the joint's axis, in each
+    // body's own frame.
+    void Join(Joint* j, const std::map<PhysicsBody*, btRigidBody*>& copies) {
+        Rigidbody* a = j->GetComponent<Rigidbody>();
+        Rigidbody* b = j->connectedBody();
+        if (!a || !b || !copies.count(a->body()) || !copies.count(b->body())) return;
+        btRigidBody* ba = copies.at(a->body());
+        btRigidBody* bb = copies.at(b->body());
+        Vector3 axis = j->transform()->TransformDirection(j->axis()).normalized();
+        Quaternion frame = Quaternion::FromToRotation(dynamic_cast<HingeJoint*>(j) ? Vector3::forward() : Vector3::right(), axis);
+        btTransform world(ToBt(frame), ToBt(j->transform()->TransformPoint(j->anchor())));
+        btTransform fa = ba->getWorldTransform().inverse() * world;
+        btTransform fb = bb->getWorldTransform().inverse() * world;
+        std::unique_ptr<btTypedConstraint> c;
+        if (auto* cj = dynamic_cast<CharacterJoint*>(j)) {
+            auto cone = std::make_unique<btConeTwistConstraint>(*ba, *bb, fa, fb);
+            cone->setLimit(cj->swing1Limit() * Mathf::Deg2Rad, cj->swing2Limit() * Mathf::Deg2Rad,
+                           (cj->highTwistLimit() - cj->lowTwistLimit()) * 0.5f * Mathf::Deg2Rad);
+            c = std::move(cone);
+        } else if (auto* hj = dynamic_cast<HingeJoint*>(j)) {
+            auto hinge = std::make_unique<btHingeConstraint>(*ba, *bb, fa, fb);
+            if (hj->useLimits()) hinge->setLimit(hj->limits().min * Mathf::Deg2Rad, hj->limits().max * Mathf::Deg2Rad);
+            c = std::move(hinge);
+        }
+        if (!c) return;
+        world_.addConstraint(c.get(), true);
+        constraints_.push_back(std::move(c));
+    }
+
+    btDefaultCollisionConfiguration config_;
+    btCollisionDispatcher dispatcher_{&config_};
+    btDbvtBroadphase broadphase_;
+    btSequentialImpulseConstraintSolver solver_;
+    btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
+    std::vector<std::unique_ptr<btDefaultMotionState>> motionStore_;
+    std::map<btRigidBody*, btDefaultMotionState*> motions_;
+    std::vector<std::unique_ptr<btRigidBody>> bodies_;
+    std::vector<std::unique_ptr<btTypedConstraint>> constraints_;
+    std::vector<Runner> runners_;
+};
+
+void BM_AwakeAIFrameAgainstBareBullet(benchmark::State& state) {
+    Game game;
+    if (!game.AllRunning()) {
+        state.SkipWithError("the AI players are not all running");
+        return;
+    }
+    BareWorld bare(game);
+    std::vector<double> ours, bullet;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        game.engine().Frame(kFrame);
+        auto t1 = std::chrono::steady_clock::now();
+        bare.FollowGame();
+        auto t2 = std::chrono::steady_clock::now();
+        bare.Frame();
+        auto t3 = std::chrono::steady_clock::now();
+        ours.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        bullet.push_back(std::chrono::duration<double, std::micro>(t3 - t2).count());
+    }
+    if (!game.AllRunning()) state.SkipWithError("an AI player stopped running during the run");
+    double o = Median(ours), b = Median(bullet);
+    state.counters["frame_us"] = o;
+    state.counters["bare_bullet_us"] = b;
+    state.counters["ratio"] = b > 0 ? o / b : 0;
+    state.counters["bodies"] = bare.bodyCount();
+    state.counters["joints"] = bare.jointCount();
+    state.counters["ai"] = static_cast<double>(game.level()->PlacedAI().size());
+}
+BENCHMARK(BM_AwakeAIFrameAgainstBareBullet)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

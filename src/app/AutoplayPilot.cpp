@@ -1,0 +1,424 @@
+#include "app/AutoplayPilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "core/GameTools.h"
+#include "level/IkRagdoll.h"
+#include "level/OrvoSceneManager.h"
+#include "level/PlayerScript.h"
+#include "level/PropScript.h"
+#include "level/ToolMagazine.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Mathf.h"
+#include "platform/Rigidbody.h"
+#include "platform/Screen.h"
+#include "platform/Transform.h"
+
+using namespace orvo;
+
+namespace {
+constexpr int kReplanFrames = 6;
+constexpr int kLookahead = 7;
+constexpr float kSwipeFull = 100.0f;  // the controller saturates a swipe here
+// Footballers wake 15 units from the ball and tackle inside 5.
+constexpr float kFootballerHard = 7.5f;
+constexpr float kPursuerHard = 9.0f;  // it runs at the ball
+constexpr float kPursuerSoft = 16.0f;
+// A way whose cost at the ball holds a hard-zone step leads through an AI.
+constexpr float kBlockedCost = AutoplayPitchMap::kHazardHardPenalty * 0.75f;
+constexpr float kEvadeRange = 14.0f;
+constexpr float kEvadeSafe = 11.0f;
+// Detours for pickups: keys on ordinary levels, coins on bonus levels.
+constexpr float kKeyChance = 0.8f;
+constexpr long kPickupFrames = 1500;
+constexpr float kKeyHard = 2.5f;
+constexpr float kKeySoft = 4.0f;
+constexpr float kFootballerSoft = 15.0f;
+// The keeper wakes 15 units from the ball: the shot comes from further out.
+constexpr float kKeeperHard = 9.0f;
+constexpr float kKeeperSoft = 16.0f;
+constexpr float kShotMin = 15.5f;
+constexpr float kShotMax = 23.0f;
+// A skimming kick stays below the height (1 unit) at which the keeper dives.
+constexpr float kShotFlick = 39.0f;
+constexpr int kStuckFrames = 360;
+
+// Flick length → landing distance of a kick from a ball rolling at about
+// 20.7 units per second, measured with the default tuning (--trace).
+struct RangePoint {
+    float flick, range;
+};
+constexpr RangePoint kRanges[] = {{36.0f, 3.0f},  {37.0f, 7.3f},  {40.0f, 18.0f}, {43.0f, 29.9f},
+                                  {46.0f, 42.3f}, {50.0f, 48.0f}, {60.0f, 63.0f}, {75.0f, 85.0f}};
+constexpr float kMeasuredSpeed = 20.7f;
+
+float KickStrength(float flick) {
+    float touchSen = GameTools::TouchSen();
+    float q = (flick - touchSen) / touchSen;
+    return Mathf::Lerp(static_cast<float>(GameTools::FlyMin()), static_cast<float>(GameTools::FlyMax()), q);
+}
+
+Vector3 Flat(const Vector3& v) { return {v.x, 0.0f, v.z}; }
+
+// An AI player that can no longer knock the ball (a ragdoll) is no hazard.
+bool IsRagdoll(const IkRagdoll* ai) { return ai->_AIState == AIState::Ik; }
+}  // namespace
+
+AutoplayPilot::AutoplayPilot(uint32_t seed) : random_(seed) {}
+
+Vector2 AutoplayPilot::ScreenFromWorld(const Vector3& world) {
+    // Inverse of the controller's mapping: screen-up runs from the camera
+    // toward the goal.
+    Vector3 g = OrvoSceneManager::Instance()->GoalGotoCamerV3();
+    float theta = ToolMagazine::AngleSigned(Flat(g), Vector3::forward(), Vector3::up());
+    Vector3 lifted = -PlayerScript::RotateAboutUp(Flat(world), theta);
+    return {lifted.x, lifted.z};
+}
+
+float AutoplayPilot::FlickForRange(float range, float speedAlong) {
+    for (float flick = kMinFlick; flick <= kMaxFlick; flick += 0.25f) {
+        float table = kRanges[0].range;
+        for (size_t i = 1; i < std::size(kRanges); ++i) {
+            if (flick <= kRanges[i].flick) {
+                float t = (flick - kRanges[i - 1].flick) / (kRanges[i].flick - kRanges[i - 1].flick);
+                table = Mathf::Lerp(kRanges[i - 1].range, kRanges[i].range, t);
+                break;
+            }
+            table = kRanges[i].range;
+        }
+        float s = KickStrength(flick);
+        float scaled = table * (std::max(0.0f, speedAlong) + s) / (kMeasuredSpeed + s);
+        if (scaled >= range) return flick;
+    }
+    return kMaxFlick;
+}
+
+bool AutoplayPilot::EnsureMap() {
+    OrvoSceneManager* scene = OrvoSceneManager::Instance();
+    const GameObject* layout = scene->PlacedLayout();
+    if (!layout || !scene->GoalTrm) return false;
+    if (layout != mapLayout_) {
+        mapLayout_ = layout;
+        map_.Build(layout, scene->GoalTrm->gameObject());
+        mapFrame_ = -1;
+        levelFrame_ = Engine::Current()->clock().frameCount;
+        wantKeys_ = random_.value() < kKeyChance;
+        skipped_.clear();
+        kicks_ = 0;
+        shotTaken_ = false;
+        bestCost_ = AutoplayPitchMap::kUnreachable;
+        bestFrame_ = Engine::Current()->clock().frameCount;
+    }
+    return map_.built();
+}
+
+void AutoplayPilot::Replan(bool force) {
+    long frame = Engine::Current()->clock().frameCount;
+    if (!force && mapFrame_ >= 0 && frame - mapFrame_ < kReplanFrames) return;
+    mapFrame_ = frame;
+    hazards_.clear();
+    for (const auto& ref : OrvoSceneManager::Instance()->PlacedAI()) {
+        IkRagdoll* ai = ref.get();
+        if (!ai || !ai->gameObject()->activeInHierarchy() || IsRagdoll(ai)) continue;
+        bool keeper = ai->_AICharacter == AICharacter::Goalie;
+        bool pursuing = ai->_AI_AimState != AI_AimState::Idle;
+        float hard = keeper ? kKeeperHard : (pursuing ? kPursuerHard : kFootballerHard);
+        float soft = keeper ? kKeeperSoft : (pursuing ? kPursuerSoft : kFootballerSoft);
+        hazards_.push_back({ai->transform()->position(), hard, soft});
+    }
+    OrvoSceneManager* scene = OrvoSceneManager::Instance();
+    if (!chestAvailable_ && GameTools::KeyCount() + scene->AcquisitionKey >= 2)
+        for (const auto& key : scene->PlacedKeys())
+            if (key && key->gameObject()->activeInHierarchy())
+                hazards_.push_back({key->transform()->position(), kKeyHard, kKeySoft});
+    PlayerScript* ball = scene->_playerScript.get();
+    Vector3 pos = ball ? ball->transform()->position() : Vector3::zero();
+    int cell = map_.NearestGround(pos, 4);
+    while (const PropScript* pickup = NextPickup(pos)) {
+        map_.PlanTo(hazards_, pickup->transform()->position());
+        if (map_.CostOf(cell) < kBlockedCost) {
+            onGoal_ = false;
+            return;
+        }
+        skipped_.push_back(pickup);  // not worth passing an AI player for
+    }
+    onGoal_ = true;
+    map_.Plan(hazards_);
+}
+
+const PropScript* AutoplayPilot::NextPickup(const Vector3& from) const {
+    OrvoSceneManager* scene = OrvoSceneManager::Instance();
+    long frame = Engine::Current()->clock().frameCount;
+    if (frame - levelFrame_ > kPickupFrames) return nullptr;
+    bool bonus = scene->IsCoinLevelPlaced();
+    if (!bonus && (!wantKeys_ || !chestAvailable_)) return nullptr;
+    const auto& list = bonus ? scene->PlacedCoins() : scene->PlacedKeys();
+    const PropScript* best = nullptr;
+    float bestD = 1e9f;
+    for (const auto& ref : list) {
+        const PropScript* p = ref.get();
+        if (!p || !p->gameObject()->activeInHierarchy()) continue;
+        if (std::find(skipped_.begin(), skipped_.end(), p) != skipped_.end()) continue;
+        float d = Flat(p->transform()->position() - from).magnitude();
+        if (d < bestD) {
+            bestD = d;
+            best = p;
+        }
+    }
+    return best;
+}
+
+AutoplayPilot::Finger AutoplayPilot::Idle() {
+    mapLayout_ = nullptr;
+    kick_ = Kick::None;
+    if (finger_.down) {
+        if (!fingerBegan_) {
+            // One tiny move, then the lift on the next frame.
+            finger_.position.x += 1.0f;
+            fingerBegan_ = true;
+            return finger_;
+        }
+        finger_.down = false;
+    }
+    fingerBegan_ = false;
+    return finger_;
+}
+
+AutoplayPilot::Finger AutoplayPilot::Frame() {
+    OrvoSceneManager* scene = OrvoSceneManager::Instance();
+    PlayerScript* ball = scene->_playerScript.get();
+    if (!ball || !EnsureMap()) return Idle();
+    Replan(false);
+    if (cooldown_ > 0) --cooldown_;
+    if (kick_ != Kick::None) return KickFrame(ball);
+    bool began = fingerBegan_;
+    fingerBegan_ = false;
+    if (!finger_.down) {
+        // Down near the lower middle of the screen: room to swipe every way.
+        origin_ = Vector2(Screen::width() * 0.5f, Screen::height() * 0.4f);
+        finger_ = {true, origin_};
+        fingerBegan_ = true;
+        decision_ = "touch";
+        return finger_;
+    }
+    (void)began;
+    return Steer(ball);
+}
+
+AutoplayPilot::Finger AutoplayPilot::HoldSwipe(PlayerScript* ball, const Vector2& swipe) {
+    // The controller adds each frame's movement to its swipe: move by the
+    // difference to the wanted swipe.
+    Vector2 delta = swipe - ball->swipeDeltaPos();
+    finger_.position = finger_.position + delta;
+    return finger_;
+}
+
+Vector3 AutoplayPilot::AimAlongPath(int cell, float* narrowest) const {
+    int c = cell;
+    *narrowest = map_.ClearanceOf(cell);
+    for (int i = 0; i < kLookahead; ++i) {
+        const AutoplayPitchMap::Jump* jump = nullptr;
+        int next = map_.NextStep(c, &jump);
+        if (next < 0 || jump) break;
+        c = next;
+        *narrowest = std::min(*narrowest, map_.ClearanceOf(c));
+        if (map_.IsTargetCell(c)) break;
+    }
+    return map_.CentreOf(c);
+}
+
+AutoplayPilot::Finger AutoplayPilot::Steer(PlayerScript* ball) {
+    Vector3 pos = ball->transform()->position();
+    bool grounded = ball->isCollPanl && ball->ballState != BallState::Fly && !ball->IsWaitFly;
+    int cell = map_.CellAt(pos);
+    if (!map_.IsGround(cell)) cell = map_.NearestGround(pos, 4);
+    if (cell < 0 || !grounded) {
+        // In the air nothing is steered: a swipe along the flight would curve
+        // it sideways.
+        decision_ = "air";
+        return HoldSwipe(ball, Vector2::zero());
+    }
+    if (Unstick(ball, cell)) return finger_;
+    if (Evade(ball, cell)) return finger_;
+    if (cooldown_ == 0 && TryJump(ball, cell)) return KickFrame(ball);
+    if (cooldown_ == 0 && onGoal_ && TryShot(ball)) return KickFrame(ball);
+
+    float narrowest = 0;
+    Vector3 aim = AimAlongPath(cell, &narrowest);
+    Vector3 to = Flat(aim - pos);
+    if (to.magnitude() < 0.3f) to = Flat(map_.goalCentre() - pos);
+    Vector3 w = to.normalized();
+    float speed = narrowest < 2.0f ? 0.75f : 1.0f;
+    Vector2 s = ScreenFromWorld(w) * (kSwipeFull * speed);
+    float m = std::max(std::fabs(s.x), std::fabs(s.y));
+    if (m > kSwipeFull) s = s * (kSwipeFull / m);
+    decision_ = "roll";
+    return HoldSwipe(ball, s);
+}
+
+bool AutoplayPilot::Unstick(PlayerScript* ball, int cell) {
+    long frame = Engine::Current()->clock().frameCount;
+    float cost = map_.CostOf(cell);
+    if (cost < bestCost_ - 1.0f) {
+        bestCost_ = cost;
+        bestFrame_ = frame;
+    }
+    if (wiggle_ == 0 && frame - bestFrame_ > kStuckFrames) {
+        // No progress for a while (against a board, or boxed in by the plan):
+        // roll somewhere else for a moment.
+        Vector3 pos = ball->transform()->position();
+        wiggleDir_ = Vector3::zero();
+        for (int tries = 0; tries < 16 && wiggleDir_.sqrMagnitude() == 0.0f; ++tries) {
+            float a = random_.Range(0.0f, 360.0f) * Mathf::Deg2Rad;
+            Vector3 d(std::sin(a), 0.0f, std::cos(a));
+            if (map_.LineOnGround(pos, pos + d * 8.0f, 2.0f)) wiggleDir_ = d;
+        }
+        wiggle_ = wiggleDir_.sqrMagnitude() > 0.0f ? 30 : 0;
+        bestFrame_ = frame;
+        bestCost_ = AutoplayPitchMap::kUnreachable;
+    }
+    if (wiggle_ == 0) return false;
+    --wiggle_;
+    decision_ = "unstick";
+    HoldSwipe(ball, ScreenFromWorld(wiggleDir_) * (kSwipeFull * 0.8f));
+    return true;
+}
+
+bool AutoplayPilot::Evade(PlayerScript* ball, int cell) {
+    // The way on leads through an awake AI player's reach: keep away from
+    // it (it runs slower than the ball) until it has left the way.
+    if (map_.CostOf(cell) < kBlockedCost) return false;
+    Vector3 pos = ball->transform()->position();
+    std::vector<Vector3> chasers;
+    for (const auto& ref : OrvoSceneManager::Instance()->PlacedAI()) {
+        IkRagdoll* ai = ref.get();
+        if (!ai || !ai->gameObject()->activeInHierarchy() || IsRagdoll(ai)) continue;
+        if (ai->_AI_AimState == AI_AimState::Idle) continue;
+        Vector3 p = ai->transform()->position();
+        if (Flat(p - pos).magnitude() < kEvadeRange) chasers.push_back(p);
+    }
+    if (chasers.empty()) return false;
+    float bestScore = -1e9f;
+    Vector3 bestDir;
+    for (int i = 0; i < 16; ++i) {
+        float a = i * 22.5f * Mathf::Deg2Rad;
+        Vector3 d(std::sin(a), 0.0f, std::cos(a));
+        Vector3 ahead = pos + d * 4.0f;
+        if (!map_.LineOnGround(pos, ahead, 1.5f)) continue;
+        float nearest = 1e9f;
+        for (const Vector3& c : chasers) nearest = std::min(nearest, Flat(c - ahead).magnitude());
+        // Far enough from the chasers, circle round them toward the goal.
+        int at = map_.CellAt(ahead);
+        float score = std::min(nearest, kEvadeSafe) + 0.3f * map_.ClearanceOf(at) - 0.08f * map_.FreeCostOf(at);
+        if (score > bestScore) {
+            bestScore = score;
+            bestDir = d;
+        }
+    }
+    if (bestScore <= -1e9f) return false;
+    decision_ = "evade";
+    HoldSwipe(ball, ScreenFromWorld(bestDir) * (kSwipeFull * 0.9f));
+    return true;
+}
+
+bool AutoplayPilot::TryJump(PlayerScript* ball, int cell) {
+    // A jump starts from this cell or one of the next on the way.
+    int c = cell;
+    for (int i = 0; i < 3; ++i) {
+        const AutoplayPitchMap::Jump* jump = nullptr;
+        int next = map_.NextStep(c, &jump);
+        if (next < 0) return false;
+        if (jump) {
+            Vector3 pos = ball->transform()->position();
+            Vector3 from = map_.CentreOf(jump->from);
+            Vector3 dir = Flat(map_.CentreOf(jump->to) - from).normalized();
+            float ahead = Vector3::Dot(Flat(from - pos), dir);
+            // Kick once the take-off cell is (almost) reached.
+            if (ahead > 1.2f) return false;
+            StartKick(ball, map_.CentreOf(jump->to), Flat(map_.CentreOf(jump->to) - pos).magnitude() - 1.0f);
+            decision_ = "jump";
+            return true;
+        }
+        c = next;
+    }
+    return false;
+}
+
+bool AutoplayPilot::TryShot(PlayerScript* ball) {
+    if (shotTaken_) return false;
+    Vector3 pos = ball->transform()->position();
+    Vector3 goal = map_.goalCentre();
+    const auto& ais = OrvoSceneManager::Instance()->PlacedAI();
+    IkRagdoll* keeper = !ais.empty() && ais[0] && !IsRagdoll(ais[0].get()) ? ais[0].get() : nullptr;
+    Vector3 guard = keeper ? keeper->transform()->position() : goal;
+    float distance = Flat(guard - pos).magnitude();
+    if (distance < kShotMin || distance > kShotMax) return false;
+    // Only from in front of the mouth.
+    Vector3 to = Flat(goal - pos);
+    if (to.z < 0.0f || std::fabs(to.x) > to.z * 0.8f) return false;
+    // Into the side of the goal away from the keeper (the nearer side when
+    // it stands in the middle).
+    float side = pos.x >= goal.x ? 1.0f : -1.0f;
+    if (keeper && std::fabs(guard.x - goal.x) > 1.0f) side = guard.x > goal.x ? -1.0f : 1.0f;
+    Vector3 aim(goal.x + side * 8.0f, 0.0f, goal.z);
+    if (!map_.LineClearOfBlocks(pos, aim)) return false;
+    for (const auto& ref : ais) {  // nobody in the lane
+        if (!ref || IsRagdoll(ref.get()) || ref.get() == keeper) continue;
+        Vector3 p = Flat(ref->transform()->position() - pos);
+        Vector3 lane = Flat(aim - pos).normalized();
+        float along = Vector3::Dot(p, lane);
+        if (along > 0.0f && (p - lane * along).magnitude() < 4.0f) return false;
+    }
+    shotTaken_ = true;
+    StartKick(ball, aim, -1.0f);
+    decision_ = "shot";
+    return true;
+}
+
+void AutoplayPilot::StartKick(PlayerScript* ball, const Vector3& towards, float range) {
+    Vector3 pos = ball->transform()->position();
+    Vector3 w = Flat(towards - pos).normalized();
+    Vector3 v0 = ball->mainRigidbody ? Flat(ball->mainRigidbody->velocity()) : Vector3::zero();
+    float along = Vector3::Dot(v0, w);
+    float flick = range < 0.0f ? kShotFlick : FlickForRange(range, along);
+    // The impulse adds to the ball's velocity: lean the kick so that the
+    // sideways part of the roll is cancelled.
+    float s = std::max(1.0f, KickStrength(flick));
+    Vector3 sideways = v0 - w * along;
+    Vector3 correction = sideways * (-1.0f / s);
+    if (correction.magnitude() > 0.8f) correction = correction.normalized() * 0.8f;
+    float forward = std::sqrt(std::max(0.0f, 1.0f - correction.sqrMagnitude()));
+    Vector3 u = w * forward + correction;
+    flick_ = ScreenFromWorld(u).normalized() * flick;
+    kick_ = Kick::Flick;
+    ++kicks_;
+    cooldown_ = 45;
+}
+
+AutoplayPilot::Finger AutoplayPilot::KickFrame(PlayerScript* ball) {
+    switch (kick_) {
+        case Kick::Flick:
+            if (fingerBegan_) {  // the flick must be a move of a held finger
+                fingerBegan_ = false;
+                return finger_;
+            }
+            finger_.position = finger_.position + flick_;
+            kick_ = Kick::Release;
+            return finger_;
+        case Kick::Release:
+            finger_.down = false;
+            kick_ = Kick::Wait;
+            kickWait_ = 0;
+            return finger_;
+        case Kick::Wait:
+            // A new touch would overwrite the ended phase before the next
+            // physics step has read it.
+            if ((ball->touchPhase() != TouchPhase::Ended && kickWait_ >= 1) || ++kickWait_ > 12) kick_ = Kick::None;
+            return finger_;
+        case Kick::None: break;
+    }
+    return finger_;
+}

@@ -1,0 +1,97 @@
+#pragma once
+// The autoplay bot's finger during play. It reads the level as a player
+// sees it (pitch, goal, ball, camera, footballers), plans the cheapest way
+// to the goal and moves one finger: a held swipe steers the rolling ball
+// (the accumulated swipe sets its velocity), a quick flick that ends on the
+// pitch kicks it over gaps and at the goal.
+#include <string>
+#include <vector>
+
+#include "app/AutoplayPitchMap.h"
+#include "platform/RandomStream.h"
+#include "platform/Vector2.h"
+#include "platform/Vector3.h"
+
+namespace orvo {
+class GameObject;
+}
+class PlayerScript;
+class PropScript;
+
+class AutoplayPilot {
+public:
+    struct Finger {
+        bool down = false;
+        orvo::Vector2 position;
+    };
+
+    explicit AutoplayPilot(uint32_t seed);
+
+    // Where the finger is this frame while a level is in play.
+    Finger Frame();
+    // Play stopped: lift the finger (a small last move first, so the lift
+    // is never read as a flick) and forget the level's plan.
+    Finger Idle();
+
+    // The horizontal flick (screen pixels) that the controller maps onto
+    // the world direction `world`, for the camera as it stands.
+    static orvo::Vector2 ScreenFromWorld(const orvo::Vector3& world);
+    // Flick length (pixels) for a kick whose landing lies `range` units
+    // ahead of a ball rolling at `speedAlong` along the kick.
+    static float FlickForRange(float range, float speedAlong);
+
+    // Whether three keys lead anywhere (the key chest exists). Without it a
+    // third key would end the run on the win screen's get-ball panel, so
+    // the pilot then steers clear of keys once it holds two.
+    void set_chestAvailable(bool available) { chestAvailable_ = available; }
+
+    // Kicks attempted in the current level (for the log line).
+    int kicks() const { return kicks_; }
+    const std::string& lastDecision() const { return decision_; }
+
+    // Flick lengths beyond the controller's threshold TouchSen.
+    static constexpr float kMinFlick = 36.5f;
+    static constexpr float kMaxFlick = 75.0f;
+
+private:
+    enum class Kick { None, Flick, Release, Wait };
+
+    bool EnsureMap();
+    void Replan(bool force);
+    Finger Steer(PlayerScript* ball);
+    bool TryJump(PlayerScript* ball, int cell);
+    bool TryShot(PlayerScript* ball);
+    void StartKick(PlayerScript* ball, const orvo::Vector3& towards, float range);
+    Finger KickFrame(PlayerScript* ball);
+    Finger HoldSwipe(PlayerScript* ball, const orvo::Vector2& swipe);
+    orvo::Vector3 AimAlongPath(int cell, float* narrowest) const;
+    bool Unstick(PlayerScript* ball, int cell);
+    bool Evade(PlayerScript* ball, int cell);
+    // The pickup worth a detour now (nearest first), or null.
+    const PropScript* NextPickup(const orvo::Vector3& from) const;
+
+    orvo::RandomStream random_;
+    AutoplayPitchMap map_;
+    const orvo::GameObject* mapLayout_ = nullptr;
+    long mapFrame_ = -1;  // frame of the last plan
+    long levelFrame_ = 0;
+    std::vector<AutoplayPitchMap::Hazard> hazards_;
+    bool onGoal_ = true;     // the plan leads to the goal (not a pickup)
+    bool wantKeys_ = false;  // this level detours for its keys
+    bool chestAvailable_ = false;
+    std::vector<const PropScript*> skipped_;
+    Finger finger_;
+    bool fingerBegan_ = false;  // the finger went down this frame
+    orvo::Vector2 origin_;
+    Kick kick_ = Kick::None;
+    orvo::Vector2 flick_;
+    int kickWait_ = 0;
+    int kicks_ = 0;
+    bool shotTaken_ = false;
+    int cooldown_ = 0;  // frames before another kick is considered
+    float bestCost_ = AutoplayPitchMap::kUnreachable;
+    long bestFrame_ = 0;
+    int wiggle_ = 0;
+    orvo::Vector3 wiggleDir_;
+    std::string decision_;
+};

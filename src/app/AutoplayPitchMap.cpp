@@ -1,0 +1,339 @@
+#include "app/AutoplayPitchMap.h"
+
+#include <algorithm>
+#include <cmath>
+#include <queue>
+
+#include "platform/BoxCollider.h"
+#include "platform/Collider.h"
+#include "platform/GameObject.h"
+#include "platform/Transform.h"
+
+using namespace orvo;
+
+namespace {
+constexpr float kCell = 1.0f;
+constexpr float kPad = 2.0f;
+// Ball radius plus a little: how far a rolling ball's centre keeps from a board.
+constexpr float kBlockInflate = 0.9f;
+// Solid colliders whose bottom is above this pass over a rolling ball.
+constexpr float kLowObstacleTop = 1.2f;
+constexpr float kJumpPenalty = 12.0f;
+constexpr int kMaxRunUp = 2;        // ground cells between take-off and gap
+constexpr int kMinGap = 2;          // void cells that make a gap worth a kick
+constexpr int kLandingDepth = 4;    // land this many cells past the far edge
+constexpr int kMaxJumpCells = 28;
+constexpr float kEdgeComfort = 4.0f;
+constexpr float kHazardSoftPenalty = 12.0f;
+
+const int kDirX[8] = {1, -1, 0, 0, 1, 1, -1, -1};
+const int kDirZ[8] = {0, 0, 1, -1, 1, -1, 1, -1};
+
+struct Box2 {
+    float minX, maxX, minZ, maxZ, minY, maxY;
+    bool Contains(float x, float z, float grow = 0.0f) const {
+        return x >= minX - grow && x <= maxX + grow && z >= minZ - grow && z <= maxZ + grow;
+    }
+};
+
+// World box of a collider; boxes from their own corners so that the result
+// does not depend on the collider having joined the simulation yet.
+Box2 WorldBox(const Collider* c) {
+    Vector3 lo, hi;
+    if (auto* box = dynamic_cast<const BoxCollider*>(c)) {
+        Vector3 h = box->size() * 0.5f;
+        lo = Vector3(1e9f, 1e9f, 1e9f);
+        hi = Vector3(-1e9f, -1e9f, -1e9f);
+        for (int i = 0; i < 8; ++i) {
+            Vector3 local(box->center().x + ((i & 1) ? h.x : -h.x), box->center().y + ((i & 2) ? h.y : -h.y),
+                          box->center().z + ((i & 4) ? h.z : -h.z));
+            Vector3 w = box->transform()->TransformPoint(local);
+            lo = Vector3::Min(lo, w);
+            hi = Vector3::Max(hi, w);
+        }
+    } else {
+        Bounds b = c->bounds();
+        lo = b.min();
+        hi = b.max();
+    }
+    return {lo.x, hi.x, lo.z, hi.z, lo.y, hi.y};
+}
+}  // namespace
+
+bool AutoplayPitchMap::Build(const GameObject* layout, const GameObject* goal) {
+    cells_.clear();
+    jumps_.clear();
+    if (!layout || !goal) return false;
+    std::vector<Box2> ground, blocks;
+    for (Collider* c : layout->GetComponentsInChildren<Collider>()) {
+        if (!c->enabled()) continue;
+        if (c->gameObject()->tag() == "Plane") ground.push_back(WorldBox(c));
+        else if (!c->isTrigger()) blocks.push_back(WorldBox(c));
+    }
+    const Collider* goalTrigger = goal->GetComponent<Collider>();
+    if (ground.empty() || !goalTrigger) return false;
+
+    float minX = 1e9f, maxX = -1e9f, minZ = 1e9f, maxZ = -1e9f;
+    groundY_ = -1e9f;
+    for (const Box2& g : ground) {
+        minX = std::min(minX, g.minX);
+        maxX = std::max(maxX, g.maxX);
+        minZ = std::min(minZ, g.minZ);
+        maxZ = std::max(maxZ, g.maxZ);
+        groundY_ = std::max(groundY_, std::min(g.maxY, 0.0f));
+    }
+    minX_ = minX - kPad;
+    minZ_ = minZ - kPad;
+    width_ = static_cast<int>(std::ceil((maxX + kPad - minX_) / kCell));
+    depth_ = static_cast<int>(std::ceil((maxZ + kPad - minZ_) / kCell));
+    cells_.assign(static_cast<size_t>(width_) * depth_, Cell::Void);
+    goal_.assign(cells_.size(), false);
+
+    Box2 g = WorldBox(goalTrigger);
+    goalCentre_ = Vector3((g.minX + g.maxX) * 0.5f, 0.0f, (g.minZ + g.maxZ) * 0.5f);
+    Box2 target{g.minX + 2.0f, g.maxX - 2.0f, g.minZ + 0.8f, g.maxZ - 1.0f, 0, 0};
+    bool anyGoal = false;
+    for (int iz = 0; iz < depth_; ++iz) {
+        for (int ix = 0; ix < width_; ++ix) {
+            Vector3 p = CentreOf(Index(ix, iz));
+            Cell& cell = cells_[Index(ix, iz)];
+            for (const Box2& b : ground)
+                if (b.Contains(p.x, p.z)) cell = Cell::Ground;
+            for (const Box2& b : blocks)
+                if (b.minY < kLowObstacleTop && b.maxY > 0.05f && b.Contains(p.x, p.z, kBlockInflate))
+                    cell = Cell::Blocked;
+            if (cell == Cell::Ground && target.Contains(p.x, p.z)) {
+                goal_[Index(ix, iz)] = true;
+                anyGoal = true;
+            }
+        }
+    }
+    if (!anyGoal) {
+        cells_.clear();
+        return false;
+    }
+    ComputeClearance();
+    FindJumps();
+    Plan({});
+    freeCost_ = cost_;
+    return true;
+}
+
+void AutoplayPitchMap::ComputeClearance() {
+    // Two-pass chamfer distance to the nearest cell that is not ground.
+    const float inf = 1e6f;
+    clearance_.assign(cells_.size(), inf);
+    for (size_t i = 0; i < cells_.size(); ++i)
+        if (cells_[i] != Cell::Ground) clearance_[i] = 0.0f;
+    auto at = [&](int ix, int iz) { return Inside(ix, iz) ? clearance_[Index(ix, iz)] : 0.0f; };
+    const float d = 1.0f, dd = 1.4142f;
+    for (int iz = 0; iz < depth_; ++iz)
+        for (int ix = 0; ix < width_; ++ix) {
+            float& c = clearance_[Index(ix, iz)];
+            c = std::min({c, at(ix - 1, iz) + d, at(ix, iz - 1) + d, at(ix - 1, iz - 1) + dd, at(ix + 1, iz - 1) + dd});
+        }
+    for (int iz = depth_ - 1; iz >= 0; --iz)
+        for (int ix = width_ - 1; ix >= 0; --ix) {
+            float& c = clearance_[Index(ix, iz)];
+            c = std::min({c, at(ix + 1, iz) + d, at(ix, iz + 1) + d, at(ix + 1, iz + 1) + dd, at(ix - 1, iz + 1) + dd});
+        }
+}
+
+void AutoplayPitchMap::FindJumps() {
+    jumpsFrom_.assign(cells_.size(), {});
+    for (int iz = 0; iz < depth_; ++iz) {
+        for (int ix = 0; ix < width_; ++ix) {
+            int from = Index(ix, iz);
+            if (cells_[from] != Cell::Ground || clearance_[from] < 1.0f) continue;
+            for (int dir = 0; dir < 8; ++dir) {
+                // ground run-up, then a gap of void, then ground deep enough to land on
+                int runUp = 0, gap = 0, far = 0, k = 1;
+                bool ok = true;
+                for (; k <= kMaxJumpCells; ++k) {
+                    int x = ix + kDirX[dir] * k, z = iz + kDirZ[dir] * k;
+                    Cell c = Inside(x, z) ? cells_[Index(x, z)] : Cell::Void;
+                    if (c == Cell::Blocked) { ok = false; break; }
+                    if (c == Cell::Ground) {
+                        if (gap == 0) {
+                            if (++runUp > kMaxRunUp) { ok = false; break; }
+                        } else if (++far == kLandingDepth) {
+                            break;
+                        }
+                    } else {
+                        if (far > 0) { ok = false; break; }
+                        ++gap;
+                    }
+                }
+                if (!ok || gap < kMinGap || far < kLandingDepth) continue;
+                int to = Index(ix + kDirX[dir] * k, iz + kDirZ[dir] * k);
+                if (clearance_[to] < 1.5f) continue;
+                float length = (CentreOf(to) - CentreOf(from)).magnitude();
+                jumpsFrom_[from].push_back(static_cast<int>(jumps_.size()));
+                jumps_.push_back({from, to, length});
+            }
+        }
+    }
+}
+
+float AutoplayPitchMap::StepCost(int cell, const std::vector<Hazard>& hazards) const {
+    float cost = 1.0f;
+    float clear = clearance_[cell];
+    if (clear < kEdgeComfort) cost += (kEdgeComfort - clear) * (kEdgeComfort - clear) * 0.6f;
+    Vector3 p = CentreOf(cell);
+    for (const Hazard& h : hazards) {
+        float dx = p.x - h.position.x, dz = p.z - h.position.z;
+        float d = std::sqrt(dx * dx + dz * dz);
+        if (d < h.hard) cost += AutoplayPitchMap::kHazardHardPenalty;
+        else if (d < h.soft) {
+            float t = (h.soft - d) / (h.soft - h.hard);
+            cost += kHazardSoftPenalty * t * t;
+        }
+    }
+    return cost;
+}
+
+void AutoplayPitchMap::Plan(const std::vector<Hazard>& hazards) {
+    if (!built()) return;
+    target_ = goal_;
+    Solve(hazards);
+}
+
+void AutoplayPitchMap::PlanTo(const std::vector<Hazard>& hazards, const Vector3& waypoint) {
+    if (!built()) return;
+    target_.assign(cells_.size(), false);
+    for (int i = 0; i < static_cast<int>(cells_.size()); ++i) {
+        Vector3 d = CentreOf(i) - waypoint;
+        if (cells_[i] == Cell::Ground && d.x * d.x + d.z * d.z < 1.5f * 1.5f) target_[i] = true;
+    }
+    Solve(hazards);
+}
+
+void AutoplayPitchMap::Solve(const std::vector<Hazard>& hazards) {
+    std::vector<float> step(cells_.size(), 0.0f);
+    for (size_t i = 0; i < cells_.size(); ++i)
+        if (cells_[i] == Cell::Ground) step[i] = StepCost(static_cast<int>(i), hazards);
+    std::vector<std::vector<int>> jumpsTo(cells_.size());
+    for (size_t j = 0; j < jumps_.size(); ++j) jumpsTo[jumps_[j].to].push_back(static_cast<int>(j));
+
+    cost_.assign(cells_.size(), kUnreachable);
+    using Item = std::pair<float, int>;
+    std::priority_queue<Item, std::vector<Item>, std::greater<Item>> open;
+    for (size_t i = 0; i < cells_.size(); ++i)
+        if (target_[i]) {
+            cost_[i] = 0.0f;
+            open.push({0.0f, static_cast<int>(i)});
+        }
+    while (!open.empty()) {
+        auto [c, cell] = open.top();
+        open.pop();
+        if (c > cost_[cell]) continue;
+        int ix = cell % width_, iz = cell / width_;
+        for (int dir = 0; dir < 8; ++dir) {
+            int x = ix + kDirX[dir], z = iz + kDirZ[dir];
+            if (!Inside(x, z)) continue;
+            int n = Index(x, z);
+            if (cells_[n] != Cell::Ground) continue;
+            bool diagonal = kDirX[dir] != 0 && kDirZ[dir] != 0;
+            // no cutting corners past the edge
+            if (diagonal && (cells_[Index(x, iz)] != Cell::Ground || cells_[Index(ix, z)] != Cell::Ground)) continue;
+            float nc = c + (diagonal ? 1.4142f : 1.0f) * 0.5f * (step[n] + step[cell]);
+            if (nc < cost_[n]) {
+                cost_[n] = nc;
+                open.push({nc, n});
+            }
+        }
+        for (int j : jumpsTo[cell]) {
+            const Jump& jump = jumps_[j];
+            float nc = c + jump.length + kJumpPenalty + step[jump.from];
+            if (nc < cost_[jump.from]) {
+                cost_[jump.from] = nc;
+                open.push({nc, jump.from});
+            }
+        }
+    }
+    stepCost_ = std::move(step);
+}
+
+int AutoplayPitchMap::NextStep(int cell, const Jump** jump) const {
+    if (jump) *jump = nullptr;
+    if (!IsGround(cell) || stepCost_.empty()) return -1;
+    int best = -1;
+    float bestCost = kUnreachable;
+    int ix = cell % width_, iz = cell / width_;
+    for (int dir = 0; dir < 8; ++dir) {
+        int x = ix + kDirX[dir], z = iz + kDirZ[dir];
+        if (!Inside(x, z)) continue;
+        int n = Index(x, z);
+        if (cells_[n] != Cell::Ground) continue;
+        bool diagonal = kDirX[dir] != 0 && kDirZ[dir] != 0;
+        if (diagonal && (cells_[Index(x, iz)] != Cell::Ground || cells_[Index(ix, z)] != Cell::Ground)) continue;
+        float c = cost_[n] + (diagonal ? 1.4142f : 1.0f) * 0.5f * (stepCost_[n] + stepCost_[cell]);
+        if (c < bestCost) {
+            bestCost = c;
+            best = n;
+        }
+    }
+    for (int j : jumpsFrom_[cell]) {
+        const Jump& candidate = jumps_[j];
+        float c = cost_[candidate.to] + candidate.length + kJumpPenalty + stepCost_[cell];
+        if (c < bestCost) {
+            bestCost = c;
+            best = candidate.to;
+            if (jump) *jump = &candidate;
+        }
+    }
+    if (best >= 0 && jump && *jump && (*jump)->to != best) *jump = nullptr;
+    // The target cells are where the way ends.
+    if (target_[cell] || bestCost >= kUnreachable) return -1;
+    return best;
+}
+
+int AutoplayPitchMap::CellAt(const Vector3& p) const {
+    if (!built()) return -1;
+    int ix = static_cast<int>(std::floor((p.x - minX_) / kCell));
+    int iz = static_cast<int>(std::floor((p.z - minZ_) / kCell));
+    return Inside(ix, iz) ? Index(ix, iz) : -1;
+}
+
+Vector3 AutoplayPitchMap::CentreOf(int cell) const {
+    int ix = cell % width_, iz = cell / width_;
+    return {minX_ + (ix + 0.5f) * kCell, groundY_, minZ_ + (iz + 0.5f) * kCell};
+}
+
+int AutoplayPitchMap::NearestGround(const Vector3& p, int radius) const {
+    if (!built()) return -1;
+    int cx = static_cast<int>(std::floor((p.x - minX_) / kCell));
+    int cz = static_cast<int>(std::floor((p.z - minZ_) / kCell));
+    int best = -1;
+    float bestD = 1e9f;
+    for (int z = cz - radius; z <= cz + radius; ++z)
+        for (int x = cx - radius; x <= cx + radius; ++x) {
+            if (!Inside(x, z) || cells_[Index(x, z)] != Cell::Ground) continue;
+            float d = float((x - cx) * (x - cx) + (z - cz) * (z - cz));
+            if (d < bestD) {
+                bestD = d;
+                best = Index(x, z);
+            }
+        }
+    return best;
+}
+
+bool AutoplayPitchMap::LineClearOfBlocks(const Vector3& a, const Vector3& b) const {
+    Vector3 d(b.x - a.x, 0.0f, b.z - a.z);
+    int samples = std::max(1, static_cast<int>(d.magnitude() / 0.5f));
+    for (int i = 0; i <= samples; ++i) {
+        int c = CellAt(a + d * (float(i) / samples));
+        if (c >= 0 && cells_[c] == Cell::Blocked) return false;
+    }
+    return true;
+}
+
+bool AutoplayPitchMap::LineOnGround(const Vector3& a, const Vector3& b, float clearance) const {
+    Vector3 d(b.x - a.x, 0.0f, b.z - a.z);
+    int samples = std::max(1, static_cast<int>(d.magnitude() / 0.5f));
+    for (int i = 0; i <= samples; ++i) {
+        int c = CellAt(a + d * (float(i) / samples));
+        if (!IsGround(c) || clearance_[c] < clearance) return false;
+    }
+    return true;
+}

@@ -1,0 +1,99 @@
+#pragma once
+// What the autoplay bot knows of a placed level: a grid of 1-unit cells over
+// the pitch (ground, void, blocked by boards and goal frames), the cells
+// inside the goal, the jumps across gaps in the pitch, and a cost-to-goal
+// field that keeps the ball off the edges and away from the AI players.
+#include <vector>
+
+#include "platform/Vector3.h"
+
+namespace orvo {
+class GameObject;
+}
+
+class AutoplayPitchMap {
+public:
+    enum class Cell : unsigned char { Void, Ground, Blocked };
+
+    // A straight kick across void cells, from a take-off cell to a landing
+    // cell (both ground).
+    struct Jump {
+        int from = -1;
+        int to = -1;
+        float length = 0;  // world units, take-off to landing
+    };
+
+    // An AI player as the planner sees it: keep out of `hard`, pay for
+    // coming closer than `soft`.
+    struct Hazard {
+        orvo::Vector3 position;
+        float hard = 0;
+        float soft = 0;
+    };
+
+    // Reads the colliders below the layout: objects tagged "Plane" are
+    // ground, other solid colliders low enough to stop a rolling ball are
+    // blocked cells, and the trigger `goal` marks the target cells. False
+    // when the layout has no ground or no goal cell.
+    bool Build(const orvo::GameObject* layout, const orvo::GameObject* goal);
+    bool built() const { return !cells_.empty(); }
+
+    // Recomputes the cost field for the current hazards: toward the goal,
+    // or toward the ground cells within 1.5 units of `waypoint`.
+    void Plan(const std::vector<Hazard>& hazards);
+    void PlanTo(const std::vector<Hazard>& hazards, const orvo::Vector3& waypoint);
+
+    int CellAt(const orvo::Vector3& p) const;  // -1 outside the grid
+    orvo::Vector3 CentreOf(int cell) const;
+    Cell TypeOf(int cell) const { return cells_[cell]; }
+    bool IsGround(int cell) const { return cell >= 0 && cells_[cell] == Cell::Ground; }
+    // Cells to the nearest cell that is not ground (0 off the ground).
+    float ClearanceOf(int cell) const { return cell >= 0 ? clearance_[cell] : 0.0f; }
+    // Cost to the target of the last plan; a large value where no path
+    // leads. Inside an AI player's hard zone a step costs kHazardHardPenalty.
+    float CostOf(int cell) const { return cell >= 0 ? cost_[cell] : kUnreachable; }
+    // Cost to the goal with no AI players on the pitch.
+    float FreeCostOf(int cell) const { return cell >= 0 && !freeCost_.empty() ? freeCost_[cell] : kUnreachable; }
+    bool IsGoalCell(int cell) const { return cell >= 0 && goal_[cell]; }
+    bool IsTargetCell(int cell) const { return cell >= 0 && target_[cell]; }
+    // The nearest ground cell within `radius` cells (-1 when none).
+    int NearestGround(const orvo::Vector3& p, int radius) const;
+
+    // The next move on the cheapest way to the goal from `cell`: a
+    // neighbouring cell, or the landing cell of a jump (then *jump is set).
+    int NextStep(int cell, const Jump** jump) const;
+    // True when the straight line from a to b stays clear of blocked cells
+    // (void is fine for a ball in the air).
+    bool LineClearOfBlocks(const orvo::Vector3& a, const orvo::Vector3& b) const;
+    // True when the straight line from a to b stays on ground cells with at
+    // least `clearance` cells to the edge.
+    bool LineOnGround(const orvo::Vector3& a, const orvo::Vector3& b, float clearance) const;
+
+    orvo::Vector3 goalCentre() const { return goalCentre_; }
+    const std::vector<Jump>& jumps() const { return jumps_; }
+
+    static constexpr float kUnreachable = 1e9f;
+    static constexpr float kHazardHardPenalty = 400.0f;
+
+private:
+    float StepCost(int cell, const std::vector<Hazard>& hazards) const;
+    void Solve(const std::vector<Hazard>& hazards);
+    void ComputeClearance();
+    void FindJumps();
+    int Index(int ix, int iz) const { return iz * width_ + ix; }
+    bool Inside(int ix, int iz) const { return ix >= 0 && iz >= 0 && ix < width_ && iz < depth_; }
+
+    float minX_ = 0, minZ_ = 0;
+    int width_ = 0, depth_ = 0;
+    float groundY_ = 0;
+    std::vector<Cell> cells_;
+    std::vector<float> clearance_;
+    std::vector<bool> goal_;
+    std::vector<bool> target_;  // of the last plan
+    std::vector<float> cost_;
+    std::vector<float> stepCost_;  // of the last Plan
+    std::vector<float> freeCost_;
+    std::vector<Jump> jumps_;
+    std::vector<std::vector<int>> jumpsFrom_;  // per cell: indices into jumps_
+    orvo::Vector3 goalCentre_;
+};

@@ -1,0 +1,117 @@
+#include "platform/AnimatorController.h"
+
+#include <algorithm>
+#include <map>
+
+#include "platform/RecordReader.h"
+#include "platform/Resources.h"
+
+namespace orvo {
+
+namespace {
+
+std::map<std::string, std::shared_ptr<const AnimatorController>>& Cache() {
+    static std::map<std::string, std::shared_ptr<const AnimatorController>> cache;
+    return cache;
+}
+
+std::string RequiredName(const RecordReader& r, const char* member) {
+    if (!r.Has(member)) r.Fail(std::string("missing member \"") + member + "\"");
+    std::string value;
+    r.Read(member, value);
+    if (value.empty()) r.Child(member).Fail("must not be empty");
+    return value;
+}
+
+}  // namespace
+
+std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::string& resourcePath) {
+    std::string file = Resources::FilePath(resourcePath);
+    if (file.empty()) return nullptr;
+    auto& cache = Cache();
+    auto it = cache.find(file);
+    if (it != cache.end()) return it->second;
+    auto json = Resources::LoadJson(resourcePath);
+    if (!json) return nullptr;
+    auto controller = std::make_shared<const AnimatorController>(Parse(RecordReader(*json, file), resourcePath));
+    cache[file] = controller;
+    return controller;
+}
+
+int AnimatorController::BoneIndex(const std::string& path) {
+    auto it = std::find(bones_.begin(), bones_.end(), path);
+    if (it != bones_.end()) return static_cast<int>(it - bones_.begin());
+    bones_.push_back(path);
+    return static_cast<int>(bones_.size()) - 1;
+}
+
+AnimatorController AnimatorController::Parse(const RecordReader& r, const std::string& name) {
+    if (!r.json().is_object()) r.Fail("expected an object with \"states\"");
+    AnimatorController c;
+    c.name_ = name;
+    r.Read("triggers", c.triggers_);
+    for (size_t i = 0; i < c.triggers_.size(); ++i)
+        if (std::count(c.triggers_.begin(), c.triggers_.end(), c.triggers_[i]) > 1)
+            r.Child("triggers").At(i).Fail("the trigger \"" + c.triggers_[i] + "\" is listed twice");
+
+    RecordReader states = r.Child("states");
+    if (!states.json().is_array() || states.json().empty()) states.Fail("expected a non-empty array of states");
+    for (size_t i = 0; i < states.size(); ++i) {
+        RecordReader s = states.At(i);
+        if (!s.json().is_object()) s.Fail("expected an object with \"name\" and \"clip\"");
+        State state;
+        state.name = RequiredName(s, "name");
+        if (c.FindState(state.name) >= 0) s.Child("name").Fail("the state \"" + state.name + "\" is defined twice");
+        std::string clipPath = RequiredName(s, "clip");
+        state.clip = AnimationClip::Load(clipPath);
+        if (!state.clip) s.Child("clip").Fail("no clip \"" + clipPath + "\" (content/" + clipPath + ".json)");
+        s.Read("speed", state.speed);
+        if (!(state.speed >= 0)) s.Child("speed").Fail("the speed must not be negative");
+        for (const AnimationClip::Curve& curve : state.clip->curves()) state.curveBones.push_back(c.BoneIndex(curve.bone));
+        c.states_.push_back(std::move(state));
+    }
+
+    if (r.Has("defaultState")) {
+        std::string first = RequiredName(r, "defaultState");
+        c.defaultState_ = c.FindState(first);
+        if (c.defaultState_ < 0) r.Child("defaultState").Fail("no state \"" + first + "\"");
+    }
+
+    if (r.Has("transitions")) {
+        RecordReader list = r.Child("transitions");
+        if (!list.json().is_array()) list.Fail("expected an array of transitions");
+        for (size_t i = 0; i < list.size(); ++i) {
+            RecordReader t = list.At(i);
+            if (!t.json().is_object()) t.Fail("expected an object with \"from\", \"to\" and \"trigger\"");
+            Transition tr;
+            std::string from = RequiredName(t, "from");
+            if (from != "Any") {
+                tr.from = c.FindState(from);
+                if (tr.from < 0) t.Child("from").Fail("no state \"" + from + "\" (or \"Any\")");
+            }
+            std::string to = RequiredName(t, "to");
+            tr.to = c.FindState(to);
+            if (tr.to < 0) t.Child("to").Fail("no state \"" + to + "\"");
+            std::string trigger = RequiredName(t, "trigger");
+            tr.trigger = c.FindTrigger(trigger);
+            if (tr.trigger < 0) t.Child("trigger").Fail("\"" + trigger + "\" is not in \"triggers\"");
+            t.Read("duration", tr.duration);
+            if (!(tr.duration >= 0)) t.Child("duration").Fail("the duration must not be negative");
+            c.transitions_.push_back(tr);
+        }
+    }
+    return c;
+}
+
+int AnimatorController::FindState(const std::string& stateName) const {
+    for (size_t i = 0; i < states_.size(); ++i)
+        if (states_[i].name == stateName) return static_cast<int>(i);
+    return -1;
+}
+
+int AnimatorController::FindTrigger(const std::string& triggerName) const {
+    auto it = std::find(triggers_.begin(), triggers_.end(), triggerName);
+    return it == triggers_.end() ? -1 : static_cast<int>(it - triggers_.begin());
+}
+
+}  // namespace orvo

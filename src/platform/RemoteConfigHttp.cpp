@@ -1,0 +1,116 @@
+#include "platform/RemoteConfigHttp.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <cctype>
+#include <ctime>
+#include <iomanip>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/RecordReader.h"
+
+namespace orvo {
+
+namespace {
+
+RemoteConfigAnswer Failed(std::string reason) {
+    RemoteConfigAnswer answer;
+    answer.outcome = RemoteConfigAnswer::Outcome::Failed;
+    answer.reason = std::move(reason);
+    return answer;
+}
+
+// Keys come from the server; a message quotes only the start of one.
+std::string Quoted(const std::string& key) {
+    constexpr size_t kLongest = 64;
+    return "\"" + (key.size() > kLongest ? key.substr(0, kLongest) + "..." : key) + "\"";
+}
+
+bool AllDigits(const std::string& text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+std::string Trimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return "";
+    const size_t last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+std::chrono::seconds RemoteConfigHttp::RetryAfter(const std::string& header, std::chrono::system_clock::time_point now) {
+    const std::string value = Trimmed(header);
+    if (AllDigits(value)) {
+        // Compared as text length first: "99999999999999999999" must not overflow.
+        if (value.size() > 9) return kLongestThrottle;
+        return std::min(std::chrono::seconds(std::stol(value)), kLongestThrottle);
+    }
+    std::tm tm{};
+    std::istringstream in(value);
+    in.imbue(std::locale::classic());
+    in >> std::get_time(&tm, "%a, %d %b %Y %H:%M:%S GMT");
+    if (in.fail()) return kDefaultThrottle;
+    const auto until = std::chrono::system_clock::from_time_t(timegm(&tm));
+    const auto wait = std::chrono::duration_cast<std::chrono::seconds>(until - now);
+    return std::clamp(wait, std::chrono::seconds(0), kLongestThrottle);
+}
+
+RemoteConfigAnswer RemoteConfigHttp::ReadValues(const std::string& body) {
+    const nlohmann::json json = nlohmann::json::parse(body, nullptr, false);
+    if (json.is_discarded()) return Failed("the answer is not JSON");
+    if (!json.is_object()) return Failed("the answer is " + RecordReader::Describe(json) + ", not a JSON object");
+    RemoteConfigAnswer answer;
+    answer.outcome = RemoteConfigAnswer::Outcome::Values;
+    for (const auto& [key, value] : json.items()) {
+        if (!value.is_string())
+            return Failed("the value of " + Quoted(key) + " is " + RecordReader::Describe(value) + ", not a text");
+        answer.values[key] = value.get<std::string>();
+    }
+    return answer;
+}
+
+RemoteConfigAnswer RemoteConfigHttp::Fetch(const RemoteConfigEndpoint& endpoint, std::chrono::seconds timeout) {
+    try {
+        httplib::Client client(endpoint.origin());
+        const auto seconds = static_cast<time_t>(timeout.count());
+        client.set_connection_timeout(seconds);
+        client.set_read_timeout(seconds);
+        client.set_write_timeout(seconds);
+        client.set_follow_location(false);
+#ifdef CPPHTTPLIB_OPENSSL_SUPPORT
+        client.enable_server_certificate_verification(true);
+#endif
+        if (endpoint.hasCredentials()) client.set_basic_auth(endpoint.user(), endpoint.password());
+
+        std::string body;
+        bool tooLarge = false;
+        const httplib::Headers headers{{"Accept", "application/json"}};
+        httplib::Result result = client.Get(endpoint.target(), headers, [&](const char* data, size_t length) {
+            if (body.size() + length > kMaximumAnswerBytes) {
+                tooLarge = true;
+                return false;
+            }
+            body.append(data, length);
+            return true;
+        });
+        if (tooLarge) return Failed("the answer is larger than " + std::to_string(kMaximumAnswerBytes) + " bytes");
+        if (!result) return Failed("no answer (" + httplib::to_string(result.error()) + ")");
+        if (result->status == 429) {
+            RemoteConfigAnswer answer;
+            answer.outcome = RemoteConfigAnswer::Outcome::Throttled;
+            answer.retryAfter = RetryAfter(result->get_header_value("Retry-After"), std::chrono::system_clock::now());
+            answer.reason = "HTTP 429";
+            return answer;
+        }
+        if (result->status != 200) return Failed("HTTP " + std::to_string(result->status));
+        return ReadValues(body);
+    } catch (const std::exception& e) {
+        return Failed(std::string("the request failed: ") + e.what());
+    }
+}
+
+}  // namespace orvo

@@ -1,0 +1,47 @@
+#pragma once
+// The background threads of the cloud stand-ins and their road back to the
+// main thread. Every thread started here is joined by JoinAll() or Close(),
+// so none outlives the engine whose dispatcher it posts to.
+//
+// Run and PostToMainThread are thread-safe; JoinAll and Close belong to the
+// main thread (a worker must never wait for itself).
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace orvo {
+
+class MainThreadDispatcher;
+
+class WorkerThreads {
+public:
+    explicit WorkerThreads(MainThreadDispatcher* dispatcher);
+    ~WorkerThreads();
+    WorkerThreads(const WorkerThreads&) = delete;
+    WorkerThreads& operator=(const WorkerThreads&) = delete;
+
+    // Starts `work` on a thread of its own. False (and `work` dropped) once
+    // closed. An exception escaping `work` is logged; it never ends the
+    // process.
+    bool Run(std::function<void()> work);
+    // Queues `work` for the main thread's next frame. False once closed.
+    bool PostToMainThread(std::function<void()> work);
+
+    // Waits for every thread started so far and for those they start
+    // meanwhile.
+    void JoinAll();
+    // Refuses new work, then JoinAll().
+    void Close();
+
+    // True on a thread started by Run (of any WorkerThreads).
+    static bool IsWorkerThread();
+
+private:
+    std::mutex mutex_;
+    bool closed_ = false;
+    std::vector<std::thread> threads_;
+    MainThreadDispatcher* dispatcher_;
+};
+
+}  // namespace orvo

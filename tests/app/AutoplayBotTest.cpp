@@ -1,0 +1,104 @@
+// The autoplay bot end to end: it plays through the real input (its
+// recorded touches replay the same run without it), wins most placed
+// levels, and a fresh player's first ten levels close with the level
+// number at 9 or more.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "RunExe.h"
+#include "TestEngine.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+nlohmann::json ReadSummary(const fs::path& p) {
+    std::ifstream in(p);
+    if (!in) return {};
+    return nlohmann::json::parse(in, nullptr, false);
+}
+
+struct BotRun {
+    ExeResult exe;
+    nlohmann::json summary;
+};
+
+BotRun Orvo(const TempDir& dir, const std::string& name, const std::string& args) {
+    fs::path summary = dir.path() / (name + ".json");
+    BotRun r;
+    r.exe = RunOrvo("--headless --data-dir " + (dir.path() / name).string() + " --summary " + summary.string() +
+                    " " + args);
+    r.summary = ReadSummary(summary);
+    return r;
+}
+
+int CountProgressLines(const std::string& output) {
+    static const std::regex line(R"(^level \d+  \S+  (won|lost \(retry\)|lost \(skipped\))  coins \d+  keys [0-3]$)");
+    std::istringstream in(output);
+    int n = 0;
+    for (std::string s; std::getline(in, s);)
+        if (std::regex_match(s, line)) ++n;
+    return n;
+}
+}  // namespace
+
+TEST(AutoplayBotTest, TenLevelsFromAFreshDataFolderEndAtLevelNineOrMore) {
+    TempDir dir;
+    BotRun r = Orvo(dir, "fresh", "--autoplay --levels 10 --seed 1 --log-level warning");
+    ASSERT_EQ(r.exe.exitCode, 0) << r.exe.output;
+    EXPECT_EQ(r.summary["levelsClosed"], 10);
+    EXPECT_GE(r.summary["level"].get<int>(), 9) << r.exe.output;
+    EXPECT_EQ(CountProgressLines(r.exe.output), 10) << r.exe.output;
+    EXPECT_NE(r.exe.output.find("level 1  Panl0  "), std::string::npos) << r.exe.output;
+    EXPECT_NE(r.exe.output.find("level 5  CoinLevel  won"), std::string::npos) << "a bonus level always ends won";
+}
+
+TEST(AutoplayBotTest, ItsTapsAndSwipesAreOrdinaryTouchesThatReplayTheSameRun) {
+    TempDir dir;
+    fs::path touches = dir.path() / "touches.txt";
+    BotRun bot = Orvo(dir, "bot", "--autoplay --levels 1 --seed 3 --log-level info --record " + touches.string());
+    ASSERT_EQ(bot.exe.exitCode, 0) << bot.exe.output;
+    // The start screen's Play button was tapped and the level was played
+    // and closed through its result screen.
+    EXPECT_NE(bot.exe.output.find("autoplay: tap Middle/StartUI/PlayBut"), std::string::npos) << bot.exe.output;
+    EXPECT_EQ(bot.summary["levelsClosed"], 1);
+    EXPECT_FALSE(bot.summary["outcome"].is_null());
+
+    // Played back as a script without the bot, the touches alone give the
+    // same game: the bot reached it only through the pointer.
+    BotRun replay = Orvo(dir, "replay", "--seed 3 --log-level warning --script " + touches.string() + " --frames " +
+                                         std::to_string(bot.summary["frames"].get<long>()));
+    ASSERT_EQ(replay.exe.exitCode, 0) << replay.exe.output;
+    for (const char* key : {"level", "coin", "keyCount", "outcome", "levelsClosed", "layout", "frames"})
+        EXPECT_EQ(replay.summary[key], bot.summary[key]) << key;
+}
+
+TEST(AutoplayBotTest, WinsMostOfTheFirstTwelveLevelsPlacedByPlayLevel) {
+    TempDir dir;
+    int won = 0;
+    std::string results;
+    for (int level = 1; level <= 12; ++level) {
+        std::string name = "level" + std::to_string(level);
+        BotRun r = Orvo(dir, name,
+                     "--play-level " + std::to_string(level) + " --autoplay --levels 1 --frames 8000 --seed 1 "
+                     "--log-level error");
+        ASSERT_EQ(r.exe.exitCode, 0) << name << "\n" << r.exe.output;
+        bool win = r.summary["outcome"] == "won";
+        won += win ? 1 : 0;
+        results += " " + std::to_string(level) + (win ? ":won" : ":lost");
+    }
+    EXPECT_GE(won, 7) << results;
+}
+
+TEST(AutoplayBotTest, LevelsWithoutAutoplayIsAClearError) {
+    ExeResult r = RunOrvo("--headless --levels 3");
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.output.find("--autoplay"), std::string::npos) << r.output;
+    ExeResult zero = RunOrvo("--headless --autoplay --levels 0");
+    EXPECT_NE(zero.exitCode, 0) << zero.output;
+}
