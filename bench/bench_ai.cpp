@@ -92,6 +92,17 @@ public:
         for (const Ref<IkRagdoll>& ai : level()->PlacedAI()) ai->AIAimManger(AI_AimState::Pursue);
         engine_->RunFrames(30, kFrame);  // into the run cycle
     }
+    // Every AI player collapsed and left to come to rest.
+    void Collapse() {
+        for (const Ref<IkRagdoll>& ai : level()->PlacedAI()) ai->OpenIK();
+        engine_->RunFrames(600, kFrame);
+    }
+    int SleepingParts() {
+        int n = 0;
+        for (const Ref<IkRagdoll>& ai : level()->PlacedAI())
+            for (Rigidbody* rb : ai->rigidbodies) n += rb->IsSleeping() ? 1 : 0;
+        return n;
+    }
     ~Game() {
         engine_.reset();
         PlayerPrefs::SetStore(nullptr);
@@ -117,6 +128,7 @@ class BareWorld {
 public:
     explicit BareWorld(Game& game) {
         world_.setGravity(btVector3(0, -9.81f, 0));
+        world_.getPairCache()->setOverlapFilterCallback(&ownParts_);
         std::map<PhysicsBody*, btRigidBody*> copies;
         for (GameObject* root : game.engine().scene().roots())
             for (Collider* c : root->transform()->gameObject()->GetComponentsInChildren<Collider>())
@@ -126,12 +138,20 @@ public:
                 Join(j, copies);
             for (HingeJoint* j : root->transform()->gameObject()->GetComponentsInChildren<HingeJoint>()) Join(j, copies);
         }
+        // A player's own parts never meet (as IkRagdoll sets up).
+        int owner = 0;
+        for (const Ref<IkRagdoll>& ai : game.level()->PlacedAI()) {
+            ++owner;
+            for (Rigidbody* rb : ai->rigidbodies)
+                if (copies.count(rb->body())) copies[rb->body()]->setUserIndex(owner);
+        }
         // The running parts, with the offset of each body's centre of mass
         // from its object's pose.
         for (const Ref<IkRagdoll>& ai : game.level()->PlacedAI())
             for (Rigidbody* rb : ai->rigidbodies) {
                 auto it = copies.find(rb->body());
                 if (it == copies.end()) continue;
+                if (!rb->isKinematic()) continue;
                 btTransform pose(ToBt(rb->rotation()), ToBt(rb->position()));
                 runners_.push_back({rb, it->second, pose.inverse() * it->second->getWorldTransform()});
             }
@@ -150,6 +170,11 @@ public:
     }
     void Frame() { world_.stepSimulation(kFrame, 1, 0.02f); }
     int bodyCount() const { return static_cast<int>(bodies_.size()); }
+    int SleepingBodies() const {
+        int n = 0;
+        for (auto& b : bodies_) n += b->getActivationState() == ISLAND_SLEEPING ? 1 : 0;
+        return n;
+    }
     int jointCount() const { return static_cast<int>(constraints_.size()); }
 
 private:
@@ -210,6 +235,19 @@ private:
         constraints_.push_back(std::move(c));
     }
 
+    // Bullet's own group test plus: parts of one player never meet.
+    struct OwnParts : btOverlapFilterCallback {
+        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+            if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+                !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+                return false;
+            int a = static_cast<btCollisionObject*>(p0->m_clientObject)->getUserIndex();
+            int b = static_cast<btCollisionObject*>(p1->m_clientObject)->getUserIndex();
+            return a <= 0 || a != b;
+        }
+    };
+
+    OwnParts ownParts_;
     btDefaultCollisionConfiguration config_;
     btCollisionDispatcher dispatcher_{&config_};
     btDbvtBroadphase broadphase_;
@@ -222,13 +260,19 @@ private:
     std::vector<Runner> runners_;
 };
 
-void BM_AwakeAIFrameAgainstBareBullet(benchmark::State& state) {
+// Arg 0: every AI player awake and running. Arg 1: every one a ragdoll at
+// rest on the pitch (both worlds settle first).
+void BM_AIFrameAgainstBareBullet(benchmark::State& state) {
+    const bool collapsed = state.range(0) == 1;
     Game game;
     if (!game.AllRunning()) {
         state.SkipWithError("the AI players are not all running");
         return;
     }
+    if (collapsed) game.Collapse();
     BareWorld bare(game);
+    if (collapsed)
+        for (int i = 0; i < 600; ++i) bare.Frame();
     std::vector<double> ours, bullet;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
@@ -241,7 +285,7 @@ void BM_AwakeAIFrameAgainstBareBullet(benchmark::State& state) {
         ours.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
         bullet.push_back(std::chrono::duration<double, std::micro>(t3 - t2).count());
     }
-    if (!game.AllRunning()) state.SkipWithError("an AI player stopped running during the run");
+    if (!collapsed && !game.AllRunning()) state.SkipWithError("an AI player stopped running during the run");
     double o = Median(ours), b = Median(bullet);
     state.counters["frame_us"] = o;
     state.counters["bare_bullet_us"] = b;
@@ -249,8 +293,10 @@ void BM_AwakeAIFrameAgainstBareBullet(benchmark::State& state) {
     state.counters["bodies"] = bare.bodyCount();
     state.counters["joints"] = bare.jointCount();
     state.counters["ai"] = static_cast<double>(game.level()->PlacedAI().size());
+    state.counters["sleeping_parts"] = game.SleepingParts();
+    state.counters["bare_sleeping"] = bare.SleepingBodies();
 }
-BENCHMARK(BM_AwakeAIFrameAgainstBareBullet)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AIFrameAgainstBareBullet)->Arg(0)->Arg(1)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

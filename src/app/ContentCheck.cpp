@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <regex>
 
 #include "level/IkRagdoll.h"
@@ -10,6 +11,13 @@
 #include "level/PlayerScript.h"
 #include "level/PropGetFX.h"
 #include "level/PropScript.h"
+#include "platform/Graphic.h"
+#include "platform/Sprite.h"
+#include "platform/Text.h"
+#include "platform/Toggle.h"
+#include "screens/LoadResource.h"
+#include "screens/ShopItemEnum.h"
+#include "screens/ShopItemScript.h"
 #include "platform/Collider.h"
 #include "platform/ContentError.h"
 #include "platform/GameObject.h"
@@ -78,6 +86,7 @@ std::vector<ContentCheck::Fault> ContentCheck::Run() {
     ValidateAll();
     CheckLayoutTable();
     CheckPoolTemplates();
+    CheckCatalogue();
     return faults_;
 }
 
@@ -202,6 +211,97 @@ void ContentCheck::CheckPoolTemplates() {
     if (GameObject* fx = Build(ObjectPool::kGoalFXPath)) {
         if (!fx->GetComponent<ParticleSystem>()) Add(ObjectPool::kGoalFXPath, fx->name(), "needs a ParticleSystem on its root");
         Object::DestroyImmediate(fx);
+    }
+}
+
+void ContentCheck::CheckCatalogue() {
+    std::map<ShopItemEnum, std::vector<std::string>> names;
+    std::map<std::string, std::string> kindOf;
+    for (ShopItemEnum kind : kShopItemKinds) {
+        const std::string folder = LoadResource::FolderOf(kind);
+        std::vector<std::string> pictures = Resources::LoadAll(folder, ".png");
+        if (pictures.empty())
+            faults_.push_back({Resources::Root() + "/" + folder, "", "holds no ball pictures (.png)"});
+        for (const std::string& path : pictures) {
+            std::string name = path.substr(path.rfind('/') + 1);
+            std::string file = Resources::FilePath(path, ".png");
+            if (!Sprite::Load(path)) {
+                faults_.push_back({file, "", "is not a readable PNG picture"});
+                continue;
+            }
+            if (auto [it, fresh] = kindOf.emplace(name, ShopItemEnumName(kind)); !fresh)
+                faults_.push_back({file, "", "names a ball that is also a " + it->second +
+                                                 " ball; a ball name belongs to one kind only"});
+            if (kind == ShopItemEnum::Debris && !ShopItemScript::DebrisCountOf(name))
+                faults_.push_back({file, "", "is a Debris ball whose name lacks the fragment number: "
+                                             "Debris_<n>_<Name> needs n + 1 fragments"});
+            std::string ball = std::string(ObjectPool::kBallFolder) + name;
+            if (!Resources::Exists(ball)) Add(ball, "", "missing: the template of the ball \"" + name + "\"");
+            names[kind].push_back(name);
+        }
+    }
+    const auto& coins = names[ShopItemEnum::Coin];
+    if (std::find(coins.begin(), coins.end(), "Coin4") == coins.end())
+        faults_.push_back({Resources::Root() + "/" + LoadResource::FolderOf(ShopItemEnum::Coin), "",
+                           "lacks the picture of the default ball Coin4"});
+
+    const std::string shopPath = "Prefabs/UI/ShopUI";
+    if (GameObject* shop = Build(shopPath)) {
+        std::vector<std::string> all;
+        for (ShopItemEnum kind : kShopItemKinds) all.insert(all.end(), names[kind].begin(), names[kind].end());
+        CheckModels(shopPath, shop, "BallShow", true, all);
+        CheckShopPage(shopPath, shop, "BallGoods/CoinBalls", 0, names[ShopItemEnum::Coin]);
+        CheckShopPage(shopPath, shop, "BallGoods/BoxBalls", 1, names[ShopItemEnum::Box]);
+        CheckShopPage(shopPath, shop, "BallGoods/DebrisBalls", 2, names[ShopItemEnum::Debris]);
+        Object::DestroyImmediate(shop);
+    }
+    const std::string chestPath = "Prefabs/UI/RanBoxUI";
+    if (GameObject* chest = Build(chestPath)) {
+        CheckModels(chestPath, chest, "BullShow", true, names[ShopItemEnum::Box]);
+        CheckModels(chestPath, chest, "NewBall/Ball", false, names[ShopItemEnum::Box]);
+        Object::DestroyImmediate(chest);
+    }
+}
+
+void ContentCheck::CheckModels(const std::string& screenPath, GameObject* screen, const std::string& holderPath,
+                               bool firstChild, const std::vector<std::string>& names) {
+    Transform* holder = screen->transform()->Find(holderPath);
+    if (holder && firstChild) holder = holder->childCount() > 0 ? holder->GetChild(0) : nullptr;
+    std::string where = holderPath + (firstChild ? "/<first child>" : "");
+    if (!holder) {
+        Add(screenPath, where, "is missing: the holder of the ball models");
+        return;
+    }
+    for (const std::string& name : names)
+        if (!holder->Find(name)) Add(screenPath, ObjectPathOf(holder->gameObject()), "has no model of the ball \"" + name + "\"");
+}
+
+void ContentCheck::CheckShopPage(const std::string& screenPath, GameObject* screen, const std::string& page, int kind,
+                                 const std::vector<std::string>& names) {
+    Transform* p = screen->transform()->Find(page);
+    if (!p) {
+        Add(screenPath, page, "is missing: a page of the shop");
+        return;
+    }
+    if (p->childCount() != static_cast<int>(names.size()))
+        Add(screenPath, page, "has " + std::to_string(p->childCount()) + " items for " + std::to_string(names.size()) +
+                                  " balls in " + LoadResource::FolderOf(static_cast<ShopItemEnum>(kind)));
+    for (Transform* item : p->children()) {
+        std::string at = page + "/" + item->gameObject()->name();
+        auto* toggle = item->gameObject()->GetComponent<Toggle>();
+        if (!toggle) {
+            Add(screenPath, at, "needs a Toggle: every child of a page is a ball item");
+            continue;
+        }
+        if (!toggle->targetGraphic() || !toggle->targetGraphic()->transform()->Find("BGDG"))
+            Add(screenPath, at, "needs a background graphic with the blink overlay \"BGDG\"");
+        if (!toggle->graphic() || toggle->graphic()->transform()->childCount() == 0)
+            Add(screenPath, at, "needs an on-state graphic whose first child shows the ball picture");
+        if (kind == static_cast<int>(ShopItemEnum::Debris)) {
+            Transform* counter = item->Find("Text");
+            if (!counter || counter->childCount() == 0 || !counter->GetChild(0)->gameObject()->GetComponent<Text>())
+                Add(screenPath, at, "needs a \"Text\" child whose first child is the fragment label");
+        }
     }
 }
 

@@ -3,7 +3,9 @@
 // checks what the level code relies on: the layout table (Panl0 …
 // Panl(n-1), at least three, each with every child the loader reads), the
 // tags "Player" and "Plane", the templates the pool loads and every
-// template reference. Each fault names the file, the object path and what
+// template reference, and the ball catalogue (every ball's picture, display
+// models, template and, for Debris balls, the fragment number in its name).
+// Each fault names the file, the object path and what
 // is missing.
 #include <string>
 #include <vector>
@@ -36,6 +38,13 @@ private:
     void CheckLayout(const std::string& resourcePath, bool coinLevel);
     void CheckPoolTemplates();
     void CheckBall(const std::string& resourcePath);
+    void CheckCatalogue();
+    // The models under the holder at `holderPath` (its first child when
+    // firstChild) of a screen template: one child per name.
+    void CheckModels(const std::string& screenPath, orvo::GameObject* screen, const std::string& holderPath,
+                     bool firstChild, const std::vector<std::string>& names);
+    void CheckShopPage(const std::string& screenPath, orvo::GameObject* screen, const std::string& page, int kind,
+                       const std::vector<std::string>& names);
     // A new instance of a template that passed validation, or null.
     orvo::GameObject* Build(const std::string& resourcePath);
     void RequireChild(const std::string& resourcePath, orvo::GameObject* root, const std::string& path);

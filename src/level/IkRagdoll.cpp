@@ -123,6 +123,26 @@ void IkRagdoll::Update() {
     else if (_AI_AimState == AI_AimState::Idle) IdleDetection();
 }
 
+void IkRagdoll::FixedUpdate() { SleepWhenAtRest(Time::deltaTime()); }
+
+void IkRagdoll::SleepWhenAtRest(float dt) {
+    if (_AIState != AIState::Ik || rigidbodies.empty() || rigidbodies.front()->IsSleeping()) {
+        restSeconds_ = 0;
+        return;
+    }
+    for (Rigidbody* rb : rigidbodies) {
+        if (rb->velocity().sqrMagnitude() > kRestSpeed * kRestSpeed ||
+            rb->angularVelocity().sqrMagnitude() > kRestSpin * kRestSpin) {
+            restSeconds_ = 0;
+            return;
+        }
+    }
+    restSeconds_ += dt;
+    if (restSeconds_ < kRestSeconds) return;
+    for (Rigidbody* rb : rigidbodies) rb->Sleep();
+    restSeconds_ = 0;
+}
+
 void IkRagdoll::IdleDetection() {
     if (Vector3::Distance(_PlayerScript()->transform()->position(), transform()->position()) < kWakeDistance)
         AIAimManger(AI_AimState::Pursue);

@@ -43,6 +43,11 @@ public:
     static constexpr float kSaveReach = 25.0f;
     static constexpr float kTackleSeconds = 0.6333333f;
     static constexpr float kDiveSpeed = 20.0f;
+    // A ragdoll whose parts all stay this slow (per second, radians per
+    // second) for kRestSeconds is put to sleep.
+    static constexpr float kRestSpeed = 0.2f;
+    static constexpr float kRestSpin = 0.4f;
+    static constexpr float kRestSeconds = 1.0f;
 
     std::vector<orvo::Rigidbody*> rigidbodies;
     std::vector<IkRagdollColl*> ikRagdollColls;
@@ -80,6 +85,7 @@ public:
     void SetIkRagdollCollsAction();
 
     void Update() override;
+    void FixedUpdate() override;
 
     // What an AI template lacks for this component ("" when complete): an
     // Animator on the root with the state "Idle" and the triggers "Run",
@@ -90,4 +96,10 @@ public:
 private:
     // The character's own body parts never collide with each other.
     void IgnoreOwnContacts();
+    // A fallen body's chain of joints keeps trembling a little above the
+    // physics' own sleep threshold; once every part has been nearly still
+    // for a while the whole body is put to sleep (a touch wakes it).
+    void SleepWhenAtRest(float dt);
+
+    float restSeconds_ = 0;
 };

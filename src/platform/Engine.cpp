@@ -28,6 +28,7 @@ Engine::Engine() : scene_(std::make_unique<Scene>()) {
 Engine::~Engine() {
     // The scene goes first, while the schedulers its components talk to
     // still exist.
+    tearingDown_ = true;
     scene_.reset();
     systems_.clear();
     ownedSystems_.clear();

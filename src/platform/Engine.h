@@ -41,6 +41,8 @@ public:
     static Engine* Current();
 
     Scene& scene() { return *scene_; }
+    // True while the engine destroys its scene and systems.
+    bool tearingDown() const { return tearingDown_; }
     FrameClock& clock() { return clock_; }
     InvokeScheduler& invokes() { return invokes_; }
     RoutineScheduler& routines() { return routines_; }
@@ -91,6 +93,7 @@ private:
     InputState input_;
     std::vector<EngineSystem*> systems_;
     Engine* previous_ = nullptr;
+    bool tearingDown_ = false;
 };
 
 }  // namespace orvo

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 #include <map>
+#include <unordered_set>
 #include <set>
 
 #include <btBulletDynamicsCommon.h>
@@ -266,12 +267,22 @@ void PhysicsWorld::Impl::AddToWorld(PhysicsBody* b) {
 void PhysicsWorld::Impl::WakeNeighbours(const PhysicsBody* b) {
     // Bodies resting on (or jointed to) one that goes away must not hang in
     // the air asleep.
+    // While the whole engine goes, nothing needs waking, and the other side
+    // of a contact may already be gone.
+    if (Engine* e = Engine::Current(); !e || e->tearingDown()) return;
     const btCollisionObject* o = b->object();
     int n = dispatcher.getNumManifolds();
+    if (n == 0) return;
+    // Only wake objects still in the world: a manifold may name one that
+    // is being replaced in this same step.
+    std::unordered_set<const btCollisionObject*> live;
+    const auto& objects = world.getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) live.insert(objects[i]);
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         const btCollisionObject* other = m->getBody0() == o ? m->getBody1() : (m->getBody1() == o ? m->getBody0() : nullptr);
-        if (other && !other->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(other)->activate(true);
+        if (other && live.count(other) && !other->isStaticOrKinematicObject())
+            const_cast<btCollisionObject*>(other)->activate(true);
     }
 }
 

@@ -9,30 +9,50 @@
 
 namespace orvo {
 
-void Transform::MarkChanged() { ++localVersion_; }
+void Transform::MarkChanged() {
+    ++localVersion_;
+    Invalidate();
+}
+
+void Transform::Invalidate() {
+    // Always the whole subtree: readers compare versions without reading
+    // the pose, so every descendant must see each change.
+    worldValid_ = false;
+    ++worldVersion_;
+    for (Transform* c : children_) c->Invalidate();
+}
+
+void Transform::RefreshWorld() const {
+    if (worldValid_) return;
+    Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    if (parent_) {
+        parent_->RefreshWorld();
+        world_ = parent_->world_ * local;
+        worldRotation_ = parent_->worldRotation_ * localRotation_;
+    } else {
+        world_ = local;
+        worldRotation_ = localRotation_;
+    }
+    worldValid_ = true;
+}
 
 const LifeToken& Transform::lifeToken() const { return gameObject_->lifeToken(); }
 
-unsigned Transform::version() const {
-    unsigned v = localVersion_;
-    for (const Transform* p = parent_; p; p = p->parent_) v += p->localVersion_ * 2654435761u;
-    return v;
-}
+unsigned Transform::version() const { return worldVersion_; }
 
 void Transform::set_localPosition(const Vector3& v) { localPosition_ = v; MarkChanged(); }
 void Transform::set_localRotation(const Quaternion& q) { localRotation_ = q; MarkChanged(); }
 void Transform::set_localScale(const Vector3& v) { localScale_ = v; MarkChanged(); }
 
 Matrix4x4 Transform::localToWorldMatrix() const {
-    Matrix4x4 m = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-    for (const Transform* p = parent_; p; p = p->parent_)
-        m = Matrix4x4::TRS(p->localPosition_, p->localRotation_, p->localScale_) * m;
-    return m;
+    RefreshWorld();
+    return world_;
 }
 
 Vector3 Transform::position() const {
     if (!parent_) return localPosition_;
-    return parent_->localToWorldMatrix().MultiplyPoint3x4(localPosition_);
+    parent_->RefreshWorld();
+    return parent_->world_.MultiplyPoint3x4(localPosition_);
 }
 
 void Transform::set_position(const Vector3& v) {
@@ -41,9 +61,8 @@ void Transform::set_position(const Vector3& v) {
 }
 
 Quaternion Transform::rotation() const {
-    Quaternion q = localRotation_;
-    for (const Transform* p = parent_; p; p = p->parent_) q = p->localRotation_ * q;
-    return q;
+    RefreshWorld();
+    return worldRotation_;
 }
 
 void Transform::set_rotation(const Quaternion& q) {
@@ -149,6 +168,7 @@ void Transform::DetachFromParent() {
     auto& s = parent_->children_;
     s.erase(std::find(s.begin(), s.end(), this));
     parent_ = nullptr;
+    Invalidate();
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -169,6 +189,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one();
         auto safe = [](float a, float b) { return b != 0 ? a / b : a; };
         localScale_ = Vector3(safe(scale.x, ps.x), safe(scale.y, ps.y), safe(scale.z, ps.z));
+        Invalidate();
     }
     MarkChanged();
     if (auto* rt = gameObject_->GetComponent<RectTransform>()) rt->Relayout();

@@ -87,7 +87,9 @@ private:
     friend class GameObject;
     friend class Scene;
     void MarkChanged();
+    void Invalidate();
     void DetachFromParent();
+    void RefreshWorld() const;
 
     GameObject* gameObject_;
     Transform* parent_ = nullptr;
@@ -96,6 +98,11 @@ private:
     Quaternion localRotation_ = Quaternion::identity();
     Vector3 localScale_ = Vector3::one();
     unsigned localVersion_ = 1;
+    // World pose, cached until this transform or an ancestor changes.
+    unsigned worldVersion_ = 1;
+    mutable bool worldValid_ = false;
+    mutable Matrix4x4 world_;
+    mutable Quaternion worldRotation_;
 };
 
 }  // namespace orvo

@@ -395,7 +395,7 @@ TEST(IkRagdollTest, ATackleCutShortByTheLevelEndDoesNotCollapseThePlayerInItsNex
     EXPECT_EQ(ai->_AIState, AIState::Aim);
 }
 
-TEST(IkRagdollTest, ARagdollSettlesOnThePitch) {
+TEST(IkRagdollTest, ARagdollSettlesOnThePitchAndSleeps) {
     AIPlay p;
     IkRagdoll* ai = p.footballer();
     ai->OpenIK();
@@ -410,6 +410,12 @@ TEST(IkRagdollTest, ARagdollSettlesOnThePitch) {
         fastest = std::max(fastest, rb->velocity().magnitude());
     }
     EXPECT_LT(fastest, 0.15f);
+    p.Frames(90);
+    for (Rigidbody* rb : ai->rigidbodies) EXPECT_TRUE(rb->IsSleeping()) << rb->gameObject()->name() << " at rest asleep";
+    // A touch wakes it again.
+    p.ShootBall(ai->rigidbodies[1]->position() + Vector3(-4, 1, 0), Vector3(25, 0, 0));
+    p.Frames(20);
+    EXPECT_FALSE(ai->rigidbodies[1]->IsSleeping());
 }
 
 TEST(IkRagdollTest, ABallAtFullKickSpeedNeverPassesThroughABodyPart) {
