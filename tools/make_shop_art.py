@@ -782,14 +782,14 @@ CHEST_POS = [(x, y) for y in (200, 14, -172) for x in (-196, 0, 196)]
 def chest(i):
     x, y = CHEST_POS[i]
     return node("Chest%d" % (i + 1), rect((x, y), (190, 178)), [image("UI/Chest/Cell", raycast=False)], [
-        # the prize, under the chest until it opens
+        # the prize, wholly under the closed chest until it opens
         node("Award", dict(STRETCH), [], [
             node("Coin", rect((0, -40), (150, 56)), [image("UI/Chest/PrizePlate", raycast=False)], [
                 # the first child is the amount
                 node("Text", rect((0, 2), (140, 56)), [text("50", 40, True, color="#FFD84A", outline="#6B3F05", width=3)]),
-                node("Icon", rect((0, 78), (90, 90)), [image("UI/Common/CoinBig", raycast=False)]),
+                node("Icon", rect((0, 52), (60, 60)), [image("UI/Common/CoinBig", raycast=False)]),
             ]),
-            node("Ball", rect((0, 6), (120, 120)), [image(raycast=False)]),
+            node("Ball", rect((0, -2), (104, 104)), [image(raycast=False)]),
         ]),
         node("Box", rect((0, -6), (190, 178)), [
             {"type": "SkeletonGraphic", "animation": "idle1", "loop": True, "animations": CHEST_ANIMATIONS}], [

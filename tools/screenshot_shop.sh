@@ -70,3 +70,21 @@ shot ShopUI_awarded 520 1 "$OWNED" "$SHOP
 shot ShopUI_fragment 720 1 "$OWNED" "$NEXT2
 540 tap Middle/ShopUI/ButDown/Debris/CoinBut"
 shot RanBoxUI_start 900 1 "KeyCount=3 Coin=120" "$WIN1"
+shot RanBoxUI_opened 1040 1 "KeyCount=3 Coin=120" "$WIN1
+900 tap Middle/RanBoxUI/BG/Items/Chest2/Button
+930 tap Middle/RanBoxUI/BG/Items/Chest5/Button
+960 tap Middle/RanBoxUI/BG/Items/Chest9/Button"
+# Every chest in turn, with the two advert refills: the new-ball panel comes
+# up over the grid at the ball chest, wherever the draw put it, and stays.
+shot RanBoxUI_newball 1600 1 "KeyCount=3 Coin=120" "$WIN1
+900 tap Middle/RanBoxUI/BG/Items/Chest1/Button
+930 tap Middle/RanBoxUI/BG/Items/Chest2/Button
+960 tap Middle/RanBoxUI/BG/Items/Chest3/Button
+1000 tap Middle/RanBoxUI/BG/Again/AdsBut
+1200 tap Middle/RanBoxUI/BG/Items/Chest4/Button
+1230 tap Middle/RanBoxUI/BG/Items/Chest5/Button
+1260 tap Middle/RanBoxUI/BG/Items/Chest6/Button
+1300 tap Middle/RanBoxUI/BG/Again/AdsBut
+1500 tap Middle/RanBoxUI/BG/Items/Chest7/Button
+1530 tap Middle/RanBoxUI/BG/Items/Chest8/Button
+1560 tap Middle/RanBoxUI/BG/Items/Chest9/Button"

@@ -138,12 +138,14 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
         if (b0 == b1) return false;
         // A body never meets its own trigger colliders.
         if (b0->rigidbody() && b0->rigidbody() == b1->rigidbody()) return false;
-        if (!owner->LayersCollide(b0->layer(), b1->layer())) return false;
+        // The cheap kind tests first: most rejected pairs are kinematic
+        // parts meeting static ground.
         if (b0->isTrigger() || b1->isTrigger()) {
             if (!b0->hasRigidbody() && !b1->hasRigidbody()) return false;
         } else if (!b0->isDynamic() && !b1->isDynamic()) {
             return false;
         }
+        if (!owner->LayersCollide(b0->layer(), b1->layer())) return false;
         if (!ignored.empty() && AllIgnored(b0, b1)) return false;
         return true;
     }

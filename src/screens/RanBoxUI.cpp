@@ -22,7 +22,8 @@ ORVO_REGISTER_COMPONENT(RanBoxUI)
 
 void RanBoxUI::Init() {
     UIBase::Init();
-    BallShow = ScreenParts::FirstChild(this, ScreenParts::Child(this, "BullShow"));
+    BullShow = ScreenParts::Child(this, "BullShow");
+    BallShow = ScreenParts::FirstChild(this, BullShow);
     NewBall = ScreenParts::Child(this, "NewBall");
     NewBallShow = ScreenParts::Child(this, "Ball", NewBall);
     OkBut = ScreenParts::Get<Button>(this, "OkBut", NewBall);
@@ -86,6 +87,8 @@ void RanBoxUI::SetALlBoxValue() {
     else left[pick]->OnStart(Random::Range(kCoinPrizeMin, kCoinPrizeMax + 1));
     left.erase(left.begin() + pick);
     SetShowBall(ball);
+    // "Win this ball" over no ball at all would promise what no chest holds.
+    BullShow->gameObject()->SetActive(ball.has_value());
     for (RanBoxItemScript* chest : left) chest->OnStart(Random::Range(kCoinPrizeMin, kCoinPrizeMax + 1));
 }
 

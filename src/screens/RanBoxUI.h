@@ -65,6 +65,9 @@ public:
 private:
     void SetGridInput(bool on);
 
+    // The preview with its caption; hidden in a visit without a ball prize.
+    orvo::Transform* BullShow = nullptr;
+
     orvo::Transform* BallShow = nullptr;
     bool IsShow = false;
     orvo::Transform* NewBall = nullptr;

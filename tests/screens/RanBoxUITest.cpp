@@ -123,6 +123,7 @@ TEST_F(RanBoxUITest, EveryVisitHasExactlyOneBallChestAndCoinPrizesFromTenTo89) {
                 EXPECT_EQ(c->ballAward()->gameObject()->GetComponent<Image>()->sprite,
                           LoadResource::Instance()->GetBallSprite(ShopItemEnum::Box, c->ballName()));
                 EXPECT_EQ(ShownModels(chest()->ballShow()), std::vector<std::string>{c->ballName()});
+                EXPECT_TRUE(Active(chest()->ballShow()));
                 EXPECT_EQ(ShownModels(chest()->newBallShow()), std::vector<std::string>{c->ballName()});
             } else {
                 EXPECT_GE(c->coin(), 10);
@@ -268,6 +269,7 @@ TEST_F(RanBoxUITest, WithEveryChestBallOwnedTheBallChestHoldsCoinsLikeTheOthers)
     }
     EXPECT_TRUE(ShownModels(chest()->ballShow()).empty());
     EXPECT_TRUE(ShownModels(chest()->newBallShow()).empty());
+    EXPECT_FALSE(Active(chest()->ballShow())) << "no ball preview without a ball prize";
     OpenCoinChests(3);
     EXPECT_FALSE(Active(chest()->newBallPanel()));
     EXPECT_EQ(GameTools::NowBall(), "Coin4");
