@@ -9,6 +9,7 @@
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/RectTransform.h"
+#include "platform/TouchScript.h"
 #include "platform/Vector2.h"
 #include "platform/Vector3.h"
 
@@ -18,15 +19,7 @@ public:
 
     // Screen pixels (origin bottom left) of the centre of a UI object.
     static orvo::Vector2 ScreenCentre(const orvo::GameObject* obj) {
-        auto* rt = obj->GetComponent<orvo::RectTransform>();
-        orvo::Vector3 c[4];
-        rt->GetWorldCorners(c);
-        orvo::Vector3 mid = (c[0] + c[2]) * 0.5f;
-        orvo::Canvas* canvas = obj->GetComponentInParent<orvo::Canvas>();
-        orvo::Camera* camera = canvas ? canvas->worldCamera() : nullptr;
-        if (!camera) return {mid.x, mid.y};
-        orvo::Vector3 s = camera->WorldToScreenPoint(mid);
-        return {s.x, s.y};
+        return orvo::TouchScript::ScreenCentre(obj->GetComponent<orvo::RectTransform>());
     }
     static orvo::Vector2 ScreenCentre(const orvo::Component* c) { return ScreenCentre(c->gameObject()); }
 

@@ -478,6 +478,9 @@ def display_model(name, look, diameter):
     m = mesh_look(name, look)
     m["castShadows"] = False
     m["receiveShadows"] = False
+    # The UI camera stands 100 units in front of the canvas plane: a model
+    # centred on the plane keeps its front only while narrower than 200.
+    assert diameter < 198, "a display model wider than the UI camera's distance loses its front"
     return {"name": name, "layer": UI, "active": False, "scale": diameter, "components": [m]}
 
 
@@ -640,9 +643,9 @@ STRETCH = tpl.STRETCH
 NAVY = tpl.NAVY
 GREEN_EDGE, ORANGE_EDGE, BLUE_EDGE, PURPLE_EDGE, GRAY_EDGE = (tpl.GREEN_EDGE, tpl.ORANGE_EDGE, tpl.BLUE_EDGE,
                                                               tpl.PURPLE_EDGE, tpl.GRAY_EDGE)
-SHOP_MODEL = 200
+SHOP_MODEL = 190
 CHEST_MODEL = 150
-NEW_BALL_MODEL = 230
+NEW_BALL_MODEL = 190
 
 PAGE_W, PAGE_H = 660, 430
 ITEM = 180
@@ -828,14 +831,14 @@ def ran_box():
         again,
     ])
     new_ball = node("NewBall", dict(STRETCH), [image(color="#050B1AD0")], [
-        node("Rays", rect((0, 120), (520, 520)), [image("UI/Chest/Rays", raycast=False)]),
-        node("Ribbon", rect((0, 400), (560, 120)), [image("UI/Common/Ribbon", raycast=False)], [
+        node("Rays", rect((0, 60), (520, 520)), [image("UI/Chest/Rays", raycast=False)]),
+        node("Ribbon", rect((0, 300), (560, 120)), [image("UI/Common/Ribbon", raycast=False)], [
             node("Label", rect((0, 8), (370, 70)), [text("NEW BALL!", 40, True, outline="#6E1238")]),
         ]),
         # the second holder of the chest balls' models
-        node("Ball", rect((0, 120), (0, 0)), [], won),
-        node("Message", rect((0, -120), (600, 100)), [text("It's yours, and it's the ball\nyou play with now.", 32, True, outline=NAVY)]),
-        button("OkBut", rect((0, -260), (340, 120)), "UI/Common/ButtonGreen", "GREAT!", 46, GREEN_EDGE),
+        node("Ball", rect((0, 60), (0, 0)), [], won),
+        node("Message", rect((0, -170), (600, 100)), [text("It's yours, and it's the ball\nyou play with now.", 32, True, outline=NAVY)]),
+        button("OkBut", rect((0, -310), (340, 120)), "UI/Common/ButtonGreen", "GREAT!", 46, GREEN_EDGE),
     ], active=False)
     return tpl.screen("RanBoxUI", [tpl.DIM, {"type": "CanvasGroup"}, {"type": "RanBoxUI"}], [bull_show, bg, new_ball])
 

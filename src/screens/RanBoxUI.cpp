@@ -113,7 +113,12 @@ void RanBoxUI::AddOpenCount() {
     }
 }
 
-void RanBoxUI::OpenNewBall() { NewBall->gameObject()->SetActive(true); }
+void RanBoxUI::OpenNewBall() {
+    NewBall->gameObject()->SetActive(true);
+    // The prize is won: its preview goes (and its model would float over
+    // the panel), back with the next visit's draw.
+    BullShow->gameObject()->SetActive(false);
+}
 
 void RanBoxUI::OnAdsBut() {
     AudioManager::Instance()->Play("TouchUI");

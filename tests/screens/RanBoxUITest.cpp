@@ -245,6 +245,7 @@ TEST_F(RanBoxUITest, TheBallChestUnlocksAndSelectsItsBallThoughTheShopWasNeverOp
     g.touch.Tap(c->button());
     EXPECT_TRUE(Active(chest()->newBallPanel()));
     EXPECT_EQ(ShownModels(chest()->newBallShow()), std::vector<std::string>{ball});
+    EXPECT_FALSE(Active(chest()->ballShow())) << "the won prize's preview goes";
     EXPECT_TRUE(Unlocked(ball));
     EXPECT_EQ(GameTools::NowBall(), ball);
     EXPECT_EQ(GameTools::Coin(), 50);
