@@ -23,16 +23,6 @@
 
 using namespace orvo;
 
-// Stands in for the key chest screen (tests/content/Prefabs/UI/RanBoxUI)
-// until the real one exists.
-class StandInScreenUI : public UIBase {
-public:
-    const char* TypeName() const override { return "StandInScreenUI"; }
-    void Open() override { gameObject()->SetActive(true); UIBase::Open(); }
-    void Close() override { gameObject()->SetActive(false); UIBase::Close(); }
-};
-ORVO_REGISTER_COMPONENT(StandInScreenUI)
-
 namespace {
 // The stand-in advert SDK: the rewarded unit never fills, so no advert is
 // ever ready.
