@@ -407,8 +407,8 @@ def render_ball(look, textures, size=PICTURE, yaw=-35.0, pitch=18.0):
             amb = 0.8 + 0.2 * n[1]
             out = [col[i] * (AMBIENT[i] * amb + LIGHT[i] * ndl) for i in range(3)]
             if smooth > 0 and ndl > 0:
-                spec = max(0.0, n[0] * half[0] + n[1] * half[1] + n[2] * half[2]) ** (8 + 120 * smooth) * smooth * 0.6
-                out = [out[i] + LIGHT[i] * spec for i in range(3)]
+                specular = max(0.0, n[0] * half[0] + n[1] * half[1] + n[2] * half[2]) ** (8 + 120 * smooth) * smooth * 0.6
+                out = [out[i] + LIGHT[i] * specular for i in range(3)]
             out = [out[i] + em[i] * em[3] for i in range(3)]
             # a touch of rim darkening, as the outline of the play screens
             rim = clamp((math.sqrt(min(rr, 1.0)) - 0.9) / 0.1) * 0.25

@@ -221,8 +221,8 @@ void main() {
         float smoothness = vParams2.y;
         if (smoothness > 0.0 && ndl > 0.0) {
             vec3 h = normalize(uToLight + normalize(uCameraPos - vWorld));
-            float spec = pow(max(dot(n, h), 0.0), mix(8.0, 128.0, smoothness)) * smoothness * 0.6;
-            colour += uLightColor * spec * visible;
+            float specular = pow(max(dot(n, h), 0.0), mix(8.0, 128.0, smoothness)) * smoothness * 0.6;
+            colour += uLightColor * specular * visible;
         }
     }
     colour += vEmission.rgb * vEmission.a;
