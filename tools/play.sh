@@ -6,6 +6,6 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
 fi
 echo "No display found: running headless."
 if "$exe" --help 2>/dev/null | grep -q -- '--autoplay'; then
-  exec "$exe" --headless --autoplay --levels 5 "$@"
+  exec "$exe" --headless --autoplay --levels 5 --log-level warning "$@"
 fi
 exec "$exe" --headless --frames 600 --summary /dev/stdout "$@"
