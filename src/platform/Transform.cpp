@@ -40,9 +40,23 @@ const LifeToken& Transform::lifeToken() const { return gameObject_->lifeToken();
 
 unsigned Transform::version() const { return worldVersion_; }
 
-void Transform::set_localPosition(const Vector3& v) { localPosition_ = v; MarkChanged(); }
-void Transform::set_localRotation(const Quaternion& q) { localRotation_ = q; MarkChanged(); }
-void Transform::set_localScale(const Vector3& v) { localScale_ = v; MarkChanged(); }
+// Writing the value a transform already has changes nothing, so the
+// subtree's cached poses stay valid (animated and synced bones do this often).
+void Transform::set_localPosition(const Vector3& v) {
+    if (v == localPosition_) return;
+    localPosition_ = v;
+    MarkChanged();
+}
+void Transform::set_localRotation(const Quaternion& q) {
+    if (q == localRotation_) return;
+    localRotation_ = q;
+    MarkChanged();
+}
+void Transform::set_localScale(const Vector3& v) {
+    if (v == localScale_) return;
+    localScale_ = v;
+    MarkChanged();
+}
 
 Matrix4x4 Transform::localToWorldMatrix() const {
     RefreshWorld();
