@@ -13,11 +13,6 @@ namespace {
 
 // Clips are shared by every animator that plays them; keyed by file so that
 // another content root never sees a stale clip.
-std::map<std::string, std::shared_ptr<const AnimationClip>>& Cache() {
-    static std::map<std::string, std::shared_ptr<const AnimationClip>> cache;
-    return cache;
-}
-
 std::vector<float> Numbers(const RecordReader& key, size_t minCount, size_t maxCount, const char* shape) {
     const nlohmann::json& j = key.json();
     if (!j.is_array() || j.size() < minCount || j.size() > maxCount) key.Fail(std::string("expected ") + shape);
@@ -53,16 +48,7 @@ float Ease(AnimationClip::Interpolation mode, float f) {
 }  // namespace
 
 std::shared_ptr<const AnimationClip> AnimationClip::Load(const std::string& resourcePath) {
-    std::string file = Resources::FilePath(resourcePath);
-    if (file.empty()) return nullptr;
-    auto& cache = Cache();
-    auto it = cache.find(file);
-    if (it != cache.end()) return it->second;
-    auto json = Resources::LoadJson(resourcePath);
-    if (!json) return nullptr;
-    auto clip = std::make_shared<const AnimationClip>(Parse(RecordReader(*json, file), resourcePath));
-    cache[file] = clip;
-    return clip;
+    return Resources::LoadShared<AnimationClip>(resourcePath, &AnimationClip::Parse);
 }
 
 AnimationClip AnimationClip::Parse(const RecordReader& r, const std::string& name) {

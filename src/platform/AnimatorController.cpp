@@ -10,11 +10,6 @@ namespace orvo {
 
 namespace {
 
-std::map<std::string, std::shared_ptr<const AnimatorController>>& Cache() {
-    static std::map<std::string, std::shared_ptr<const AnimatorController>> cache;
-    return cache;
-}
-
 std::string RequiredName(const RecordReader& r, const char* member) {
     if (!r.Has(member)) r.Fail(std::string("missing member \"") + member + "\"");
     std::string value;
@@ -26,16 +21,7 @@ std::string RequiredName(const RecordReader& r, const char* member) {
 }  // namespace
 
 std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::string& resourcePath) {
-    std::string file = Resources::FilePath(resourcePath);
-    if (file.empty()) return nullptr;
-    auto& cache = Cache();
-    auto it = cache.find(file);
-    if (it != cache.end()) return it->second;
-    auto json = Resources::LoadJson(resourcePath);
-    if (!json) return nullptr;
-    auto controller = std::make_shared<const AnimatorController>(Parse(RecordReader(*json, file), resourcePath));
-    cache[file] = controller;
-    return controller;
+    return Resources::LoadShared<AnimatorController>(resourcePath, &AnimatorController::Parse);
 }
 
 int AnimatorController::BoneIndex(const std::string& path) {

@@ -50,6 +50,23 @@ public:
         return true;
     }
 
+    // A content object parsed once per file and shared (animation clips,
+    // controllers): `parse(reader, resourcePath)` builds it; nullptr when
+    // the file is missing. Content faults throw ContentError.
+    template <class T>
+    static std::shared_ptr<const T> LoadShared(const std::string& resourcePath,
+                                               T (*parse)(const RecordReader&, const std::string&)) {
+        static std::map<std::string, std::shared_ptr<const T>> cache;
+        std::string file = FilePath(resourcePath);
+        if (file.empty()) return nullptr;
+        if (auto it = cache.find(file); it != cache.end()) return it->second;
+        auto json = LoadJson(resourcePath);
+        if (!json) return nullptr;
+        auto parsed = std::make_shared<const T>(parse(RecordReader(*json, file), resourcePath));
+        cache[file] = parsed;
+        return parsed;
+    }
+
     // Resource paths of the files with that extension directly in a folder,
     // sorted by file name (byte order).
     static std::vector<std::string> LoadAll(const std::string& folder, const std::string& extension = ".json");
