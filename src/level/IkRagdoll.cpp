@@ -172,11 +172,14 @@ void IkRagdoll::PursueDetection() {
 }
 
 void IkRagdoll::Move() {
-    Vector3 d = _PlayerScript()->transform()->position() - transform()->position();
+    Transform* t = transform();
+    Vector3 here = t->position();
+    Vector3 d = _PlayerScript()->transform()->position() - here;
     Vector3 flat(d.x, 0.0f, d.z);
     // Straight below the ball there is no heading to take: keep the last one.
-    if (flat.sqrMagnitude() > 1e-8f) transform()->set_rotation(Quaternion::LookRotation(flat, Vector3::up()));
-    transform()->set_position(transform()->position() + transform()->forward() * Speen * Time::deltaTime());
+    Quaternion heading = flat.sqrMagnitude() > 1e-8f ? Quaternion::LookRotation(flat, Vector3::up()) : t->rotation();
+    // Turn, then step along the new heading (one change of the whole body).
+    t->SetPositionAndRotation(here + heading * Vector3::forward() * Speen * Time::deltaTime(), heading);
 }
 
 // --- save and tackle ----------------------------------------------------

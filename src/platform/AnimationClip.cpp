@@ -138,7 +138,7 @@ Quaternion AnimationClip::SampleRotation(const Curve& curve, float time) const {
     size_t a, b;
     float f;
     Locate(curve.rotation, time, a, b, f);
-    return Quaternion::Slerp(curve.rotation[a].value, curve.rotation[b].value, f);
+    return Quaternion::FastSlerp(curve.rotation[a].value, curve.rotation[b].value, std::clamp(f, 0.0f, 1.0f));
 }
 
 Vector3 AnimationClip::SamplePosition(const Curve& curve, float time) const {

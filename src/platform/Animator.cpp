@@ -46,6 +46,7 @@ void Animator::set_controller(std::shared_ptr<const AnimatorController> controll
 
 void Animator::Bind() {
     bones_.clear();
+    poseRoot_.Reset();
     bound_ = true;
     if (!controller_) return;
     for (const std::string& path : controller_->bones()) {
@@ -61,6 +62,14 @@ void Animator::Bind() {
         }
         bones_.push_back(bone);
     }
+    Transform* root = nullptr;
+    for (const Bone& b : bones_) {
+        if (!b.bone) continue;
+        Transform* t = b.bone->transform();
+        if (!root) root = t;
+        while (!t->IsChildOf(root)) root = root->parent();
+    }
+    if (root) poseRoot_ = Ref<GameObject>(root->gameObject());
 }
 
 void Animator::OnEnable() {
@@ -203,7 +212,7 @@ void Animator::CurrentPose(std::vector<LocalPose>& out) const {
     out.resize(bones_.size());
     for (size_t i = 0; i < bones_.size(); ++i) {
         out[i].offset = Vector3::Lerp(scratchA_[i].offset, scratchB_[i].offset, w);
-        out[i].rotation = Quaternion::Slerp(scratchA_[i].rotation, scratchB_[i].rotation, w);
+        out[i].rotation = Quaternion::FastSlerp(scratchA_[i].rotation, scratchB_[i].rotation, w);
     }
 }
 
@@ -211,17 +220,18 @@ void Animator::ApplyPose() {
     if (!controller_ || bones_.empty()) return;
     std::vector<LocalPose>& pose = pose_;
     CurrentPose(pose);
+    // The bones are written quietly and their common ancestor's subtree is
+    // invalidated once, rather than once per bone. Unchanged bones are not
+    // touched, so a held pose leaves the bodies that follow them at rest.
+    bool changed = false;
     for (size_t i = 0; i < bones_.size(); ++i) {
         GameObject* o = bones_[i].bone.get();
         if (!o) continue;
-        Transform* t = o->transform();
         Vector3 position = bones_[i].restPosition + pose[i].offset;
         Quaternion rotation = bones_[i].restRotation * pose[i].rotation;
-        // Unchanged bones are not touched, so a held pose leaves the bodies
-        // that follow them at rest.
-        if (t->localPosition() != position) t->set_localPosition(position);
-        if (t->localRotation() != rotation) t->set_localRotation(rotation);
+        changed = o->transform()->AssignLocalPoseQuietly(position, rotation) || changed;
     }
+    if (changed && poseRoot_) poseRoot_->transform()->InvalidateSubtree();
 }
 
 }  // namespace orvo

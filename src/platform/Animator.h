@@ -93,6 +93,7 @@ private:
     float speed_ = 1.0f;
     bool bound_ = false;
     std::vector<Bone> bones_;  // aligned with controller_->bones()
+    Ref<GameObject> poseRoot_;  // the nearest common ancestor of the bones
     std::vector<bool> triggers_;
 
     int current_ = 0;

@@ -104,6 +104,17 @@ Vector3 Matrix4x4::MultiplyVector(const Vector3& v) const {
             m[2] * v.x + m[6] * v.y + m[10] * v.z};
 }
 
+Vector3 Matrix4x4::InverseMultiplyPoint3x4(const Vector3& p) const {
+    // Cramer's rule on the 3x3 part: columns a, b, c and d = p - translation.
+    const Vector3 a{m[0], m[1], m[2]}, b{m[4], m[5], m[6]}, c{m[8], m[9], m[10]};
+    const Vector3 d = p - Vector3{m[12], m[13], m[14]};
+    const Vector3 bc = Vector3::Cross(b, c);
+    const float det = Vector3::Dot(a, bc);
+    if (det == 0.0f) return Vector3::zero();
+    const float inv = 1.0f / det;
+    return {Vector3::Dot(d, bc) * inv, Vector3::Dot(d, Vector3::Cross(c, a)) * inv, Vector3::Dot(d, Vector3::Cross(a, b)) * inv};
+}
+
 float Matrix4x4::determinant() const { return static_cast<float>(ComputeAdjugate(m).det); }
 
 Matrix4x4 Matrix4x4::inverse() const {

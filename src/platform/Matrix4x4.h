@@ -31,6 +31,9 @@ struct Matrix4x4 {
     Vector3 MultiplyPoint3x4(const Vector3& p) const;
     // Rotation and scale only, no translation.
     Vector3 MultiplyVector(const Vector3& v) const;
+    // The point x with MultiplyPoint3x4(x) == p, without forming the inverse
+    // (zero when the matrix is singular, as inverse() gives).
+    Vector3 InverseMultiplyPoint3x4(const Vector3& p) const;
 
     float determinant() const;
     // General inverse; the zero matrix when this one is singular.

@@ -81,11 +81,16 @@ unsigned PhysicsBody::ShapeStamp() const {
     return s;
 }
 
-bool PhysicsBody::ScaleChanged() const {
+bool PhysicsBody::ScaleChanged() {
     Transform* t = anchor();
     if (!t) return false;
+    // No scale or parent changed anywhere since the last look.
+    unsigned epoch = Transform::scaleEpoch();
+    if (epoch == scaleEpoch_) return false;
     Vector3 s = t->lossyScale();
-    return (s - syncedScale).sqrMagnitude() > 1e-10f;
+    if ((s - syncedScale).sqrMagnitude() > 1e-10f) return true;
+    scaleEpoch_ = epoch;
+    return false;
 }
 
 void PhysicsBody::ReleaseShapes() {
@@ -227,15 +232,16 @@ bool PhysicsBody::Build() {
 
     btTransform pose(ToBt(a->rotation()), ToBt(anchorPos + a->rotation() * com_));
     if (!object_) {
-        motion_ = std::make_unique<btDefaultMotionState>(pose);
-        btRigidBody::btRigidBodyConstructionInfo info(0.0f, motion_.get(), rootShape_, btVector3(0, 0, 0));
+        // No motion state: poses go both ways through the world transform,
+        // and Bullet then skips its per-step interpolation for the body.
+        btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, rootShape_, btVector3(0, 0, 0));
+        info.m_startWorldTransform = pose;
         object_ = new btRigidBody(info);
         object_->setUserPointer(this);
     } else {
         object_->setCollisionShape(rootShape_);
         object_->setWorldTransform(pose);
         object_->setInterpolationWorldTransform(pose);
-        motion_->setWorldTransform(pose);
     }
     // Surface: the first collider's material speaks for the body.
     Collider* first = colliders_.front();
@@ -255,6 +261,8 @@ bool PhysicsBody::Build() {
     object_->setCollisionFlags(flags);
 
     syncedScale = a->lossyScale();
+    scaleEpoch_ = Transform::scaleEpoch();
+    poseRotation_ = a->rotation();
     shapeStamp = ShapeStamp();
     needsBuild = false;
     return true;
@@ -316,15 +324,49 @@ void PhysicsBody::PlaceAtTransform() {
     btTransform pose(ToBt(r), ToBt(a->position() + r * com_));
     object_->setWorldTransform(pose);
     object_->setInterpolationWorldTransform(pose);
-    motion_->setWorldTransform(pose);
+    poseRotation_ = r;
 }
 
-void PhysicsBody::SetKinematicTarget(const Vector3& pos, const Quaternion& rot) {
+// The world leaves kinematic bodies to us: the pose is set here, with the
+// velocity of the move over the step, so dynamic bodies it meets are pushed
+// (and contacts report it) as if the solver had moved it.
+void PhysicsBody::MoveKinematic(const Vector3& pos, const Quaternion& rot, float dt) {
     if (!object_) return;
     btTransform pose(ToBt(rot), ToBt(pos + rot * com_));
-    // Bullet reads the motion state each step and derives the kinematic
-    // velocity from the move, so dynamic bodies are pushed, not tunnelled.
-    motion_->setWorldTransform(pose);
+    btVector3 linear(0, 0, 0), angular(0, 0, 0);
+    if (dt > 0) {
+        linear = (pose.getOrigin() - object_->getWorldTransform().getOrigin()) / dt;
+        // The turn since the last pose, as axis times angle per second.
+        Quaternion turn = rot * poseRotation_.Inverse();
+        if (turn.w < 0) turn = Quaternion{-turn.x, -turn.y, -turn.z, -turn.w};
+        Vector3 axis(turn.x, turn.y, turn.z);
+        float s = axis.magnitude();
+        // Half the angle is atan(s / w); a step's turn is small, where the
+        // series is exact to float precision.
+        float r = s / turn.w;
+        float halfAngleOverS = s < 0.1f ? (1.0f - r * r * (1.0f / 3.0f - r * r * 0.2f)) / turn.w
+                                        : std::atan2(s, turn.w) / s;
+        float perSecond = 2.0f * halfAngleOverS / dt;
+        angular = ToBt(axis * perSecond);
+    }
+    object_->setWorldTransform(pose);
+    object_->setInterpolationWorldTransform(pose);
+    object_->setLinearVelocity(linear);
+    object_->setAngularVelocity(angular);
+    object_->setInterpolationLinearVelocity(linear);
+    object_->setInterpolationAngularVelocity(angular);
+    poseRotation_ = rot;
+    kinematicMoving = true;
+}
+
+void PhysicsBody::StopKinematic() {
+    if (!object_) return;
+    btVector3 zero(0, 0, 0);
+    object_->setLinearVelocity(zero);
+    object_->setAngularVelocity(zero);
+    object_->setInterpolationLinearVelocity(zero);
+    object_->setInterpolationAngularVelocity(zero);
+    kinematicMoving = false;
 }
 
 void PhysicsBody::WriteToTransform() {

@@ -13,7 +13,6 @@
 class btRigidBody;
 class btCollisionShape;
 class btCompoundShape;
-struct btDefaultMotionState;
 class btTriangleMesh;
 struct btTriangleInfoMap;
 
@@ -68,7 +67,11 @@ public:
 
     // Pose: the transform's pose ↔ the Bullet pose (shifted to the centre of mass).
     void PlaceAtTransform();        // teleport (dynamic) / set (static)
-    void SetKinematicTarget(const Vector3& pos, const Quaternion& rot);
+    // A kinematic body's pose for the coming step of dt, and its velocity
+    // from the move; StopKinematic when it stood still through a step.
+    void MoveKinematic(const Vector3& pos, const Quaternion& rot, float dt);
+    void StopKinematic();
+    bool kinematicMoving = false;
     void WriteToTransform();
     Vector3 centerOfMassWorld() const;
     // Radius used by continuous collision (smallest half-extent of the shape).
@@ -105,7 +108,7 @@ public:
     int depth = 0;               // transform depth: parents write their pose first
 
     unsigned ShapeStamp() const;
-    bool ScaleChanged() const;
+    bool ScaleChanged();
 
 private:
     std::unique_ptr<btCollisionShape> BuildColliderShape(Collider* c, const Vector3& scale);
@@ -116,7 +119,6 @@ private:
     unsigned long serial_;
     std::vector<Collider*> colliders_;
     btRigidBody* object_ = nullptr;
-    std::unique_ptr<btDefaultMotionState> motion_;
     std::unique_ptr<btCompoundShape> compound_;
     std::vector<std::unique_ptr<btCollisionShape>> shapes_;
     std::vector<std::unique_ptr<btTriangleMesh>> meshes_;
@@ -124,6 +126,8 @@ private:
     btCollisionShape* rootShape_ = nullptr;
     Vector3 com_;  // centre of mass in the anchor's rotated, unscaled frame
     float ccdRadius_ = 0.5f;
+    Quaternion poseRotation_;  // rotation of the Bullet pose last set from here
+    unsigned scaleEpoch_ = 0;  // scale epoch at which the scale was last found unchanged
 };
 
 }  // namespace orvo

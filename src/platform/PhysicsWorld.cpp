@@ -89,6 +89,27 @@ struct PairEvent {
     unsigned index;  // into touching (enter, stay) or exits (exit)
 };
 
+// How far a moving body's broadphase box reaches ahead, in half sizes of
+// the box (Bullet's default is 0: every move past a 5 cm margin refreshes it).
+constexpr float kBoxPrediction = 2.0f;
+
+// Bullet's world with the kinematic bodies left to PhysicsWorld: their poses
+// and velocities are set before each step (PhysicsBody::MoveKinematic) and
+// only the ones that moved get a new box, where Bullet alone would read
+// every kinematic body's motion state, derive its velocity and refresh its
+// box in every step, moved or not.
+class KinematicByHandWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void saveKinematicState(btScalar) override {}
+    void updateAabbs() override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (!body->isKinematicObject() && body->isActive()) updateSingleAabb(body);
+        }
+    }
+};
+
 struct JointRecord {
     btTypedConstraint* constraint = nullptr;
     PhysicsBody* a = nullptr;
@@ -107,6 +128,10 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
         gCalculateCombinedRestitutionCallback = &AverageRestitution;
         gContactAddedCallback = &AdjustInternalEdges;
         for (auto& row : layerCollides) row = ~0u;
+        // Boxes of moving bodies reach ahead by their own size in the
+        // direction of travel, so a running player's parts refresh the tree
+        // (and look for new pairs) every few steps rather than every step.
+        broadphase.setVelocityPrediction(kBoxPrediction);
     }
 
     ~Impl() override {
@@ -174,6 +199,7 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
     void ConnectJoint(Joint* j);
     void SyncBeforeStep(const Vector3& gravity, float dt);
     void WakeNeighbours(const PhysicsBody* b);
+    void UpdateBoxIfChanged(btCollisionObject* o);
     void SyncAfterStep();
     void CollectContacts();
     void DiffContacts();
@@ -186,7 +212,7 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    KinematicByHandWorld world{&dispatcher, &broadphase, &solver, &config};
 
     std::vector<std::unique_ptr<PhysicsBody>> bodies;  // parents before children for write-back
     bool orderDirty = false;
@@ -653,13 +679,32 @@ void PhysicsWorld::Impl::SyncBeforeStep(const Vector3& gravity, float dt) {
             if (!b->IsSleeping()) b->ApplyDrag(dt);
             b->stepVelocity = b->linearVelocity();
         } else if (b->isKinematicLike()) {
-            if (moved) b->SetKinematicTarget(t->position(), t->rotation());
+            if (moved) {
+                b->MoveKinematic(t->position(), t->rotation(), dt);
+                w.world.updateSingleAabb(b->object());
+            } else if (b->kinematicMoving) {
+                b->StopKinematic();
+            }
         } else if (moved) {
             b->PlaceAtTransform();
-            w.world.updateSingleAabb(b->object());
+            w.UpdateBoxIfChanged(b->object());
         }
         b->syncedVersion = v;
     }
+}
+
+// A static collider that moved (a spinning pick-up) keeps its broadphase
+// box when the box is the same: a box refresh would move it into the tree of
+// moving objects, which every moving body then searches.
+void PhysicsWorld::Impl::UpdateBoxIfChanged(btCollisionObject* o) {
+    btVector3 mn, mx;
+    o->getCollisionShape()->getAabb(o->getWorldTransform(), mn, mx);
+    btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    mn -= threshold;
+    mx += threshold;
+    const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+    if (proxy && proxy->m_aabbMin == mn && proxy->m_aabbMax == mx) return;
+    world.updateSingleAabb(o);
 }
 
 void PhysicsWorld::Impl::SyncAfterStep() {

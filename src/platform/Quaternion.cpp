@@ -182,6 +182,20 @@ Quaternion Quaternion::SlerpUnclamped(const Quaternion& a, const Quaternion& b, 
         .normalized();
 }
 
+Quaternion Quaternion::FastSlerp(const Quaternion& a, const Quaternion& b, float t) {
+    // The correction of the lerp parameter depends on the angle between the
+    // ends through d = |cos(theta/2)| (after A. Kapoulkine's fit).
+    const float cosine = Dot(a, b);
+    const float d = std::fabs(cosine);
+    const float A = 1.0904f + d * (-3.2452f + d * (3.55645f - d * 1.43519f));
+    const float B = 0.848013f + d * (-1.06021f + d * 0.215638f);
+    const float k = A * (t - 0.5f) * (t - 0.5f) + B;
+    const float bent = t + t * (t - 0.5f) * (t - 1.0f) * k;
+    const float u = 1.0f - bent;
+    const float v = cosine < 0.0f ? -bent : bent;
+    return Quaternion{a.x * u + b.x * v, a.y * u + b.y * v, a.z * u + b.z * v, a.w * u + b.w * v}.normalized();
+}
+
 Quaternion Quaternion::RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees) {
     float angle = Angle(from, to);
     if (angle == 0.0f) return to;

@@ -56,6 +56,10 @@ struct Quaternion {
     static Quaternion LerpUnclamped(const Quaternion& a, const Quaternion& b, float t);
     static Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
     static Quaternion SlerpUnclamped(const Quaternion& a, const Quaternion& b, float t);
+    // Slerp for unit a and b with t in [0, 1], without trigonometry: a lerp
+    // whose t is bent by a fitted polynomial, within 0.05 degrees of Slerp
+    // at any angle (for animation sampling and blending).
+    static Quaternion FastSlerp(const Quaternion& a, const Quaternion& b, float t);
     // Turns from toward to by at most maxDegrees, without overshooting.
     static Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees);
 };

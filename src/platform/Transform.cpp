@@ -9,9 +9,13 @@
 
 namespace orvo {
 
-void Transform::MarkChanged() {
-    ++localVersion_;
-    Invalidate();
+void Transform::MarkChanged() { Invalidate(); }
+
+bool Transform::AssignLocalPoseQuietly(const Vector3& position, const Quaternion& rotation) {
+    if (position == localPosition_ && rotation == localRotation_) return false;
+    localPosition_ = position;
+    localRotation_ = rotation;
+    return true;
 }
 
 void Transform::Invalidate() {
@@ -52,9 +56,12 @@ void Transform::set_localRotation(const Quaternion& q) {
     localRotation_ = q;
     MarkChanged();
 }
+unsigned Transform::scaleEpoch_ = 1;
+
 void Transform::set_localScale(const Vector3& v) {
     if (v == localScale_) return;
     localScale_ = v;
+    ++scaleEpoch_;
     MarkChanged();
 }
 
@@ -69,8 +76,20 @@ Vector3 Transform::position() const {
     return parent_->world_.MultiplyPoint3x4(localPosition_);
 }
 
+Vector3 Transform::LocalPositionFor(const Vector3& world) const {
+    if (!parent_) return world;
+    parent_->RefreshWorld();
+    return parent_->world_.InverseMultiplyPoint3x4(world);
+}
+
+Quaternion Transform::LocalRotationFor(const Quaternion& world) const {
+    return parent_ ? (parent_->rotation().Inverse() * world).normalized() : world.normalized();
+}
+
 void Transform::set_position(const Vector3& v) {
-    localPosition_ = parent_ ? parent_->worldToLocalMatrix().MultiplyPoint3x4(v) : v;
+    Vector3 local = LocalPositionFor(v);
+    if (local == localPosition_) return;
+    localPosition_ = local;
     MarkChanged();
 }
 
@@ -80,13 +99,20 @@ Quaternion Transform::rotation() const {
 }
 
 void Transform::set_rotation(const Quaternion& q) {
-    localRotation_ = parent_ ? (parent_->rotation().Inverse() * q).normalized() : q.normalized();
+    Quaternion local = LocalRotationFor(q);
+    if (local == localRotation_) return;
+    localRotation_ = local;
     MarkChanged();
 }
 
+// One change for both, so the subtree is invalidated once.
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
-    set_position(p);
-    set_rotation(q);
+    Vector3 localPos = LocalPositionFor(p);
+    Quaternion localRot = LocalRotationFor(q);
+    if (localPos == localPosition_ && localRot == localRotation_) return;
+    localPosition_ = localPos;
+    localRotation_ = localRot;
+    MarkChanged();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -182,6 +208,7 @@ void Transform::DetachFromParent() {
     auto& s = parent_->children_;
     s.erase(std::find(s.begin(), s.end(), this));
     parent_ = nullptr;
+    ++scaleEpoch_;  // the lossy scales below may change
     Invalidate();
 }
 
@@ -196,6 +223,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent) {
         parent_ = newParent;
         newParent->children_.push_back(this);
+        ++scaleEpoch_;
     }
     if (worldPositionStays) {
         set_position(pos);

@@ -79,9 +79,19 @@ public:
     void SetAsFirstSibling();
     bool IsChildOf(const Transform* other) const;
 
+    // For a writer of many transforms in one subtree (the animator): sets
+    // the local pose without telling anyone and says whether it changed.
+    // The writer must then call InvalidateSubtree on an ancestor of all the
+    // transforms it changed before anything reads them.
+    bool AssignLocalPoseQuietly(const Vector3& position, const Quaternion& rotation);
+    void InvalidateSubtree() { Invalidate(); }
+
     // Bumped on every change of this transform or an ancestor; lets caches
     // (physics, renderer, UI layout) notice moves cheaply.
     unsigned version() const;
+    // Bumped whenever any transform's scale or parent changes: while it
+    // stands still, no lossy scale anywhere has changed.
+    static unsigned scaleEpoch() { return scaleEpoch_; }
 
 private:
     friend class GameObject;
@@ -90,6 +100,10 @@ private:
     void Invalidate();
     void DetachFromParent();
     void RefreshWorld() const;
+    Vector3 LocalPositionFor(const Vector3& world) const;
+    Quaternion LocalRotationFor(const Quaternion& world) const;
+
+    static unsigned scaleEpoch_;
 
     GameObject* gameObject_;
     Transform* parent_ = nullptr;
@@ -97,7 +111,6 @@ private:
     Vector3 localPosition_ = Vector3::zero();
     Quaternion localRotation_ = Quaternion::identity();
     Vector3 localScale_ = Vector3::one();
-    unsigned localVersion_ = 1;
     // World pose, cached until this transform or an ancestor changes.
     unsigned worldVersion_ = 1;
     mutable bool worldValid_ = false;

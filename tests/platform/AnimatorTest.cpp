@@ -86,8 +86,13 @@ TEST(AnimatorTest, PlaysTheDefaultStateAndLeavesUnkeyedBonesAtRest) {
     AnimatedFixture f;
     EXPECT_EQ(f.animator->currentStateName(), "Rest");
     f.hand->set_localPosition(Vector3(5, 5, 5));
+    Vector3 cached = f.hand->position();  // world poses cached before the animation runs
     f.Frames(30);
     EXPECT_NEAR(PitchOf(f.arm), 45.0f, 0.1f);
+    // Below an animated bone the world pose follows the new local pose.
+    Vector3 expected = f.root->transform()->TransformPoint(f.arm->localPosition() + f.arm->localRotation() * f.hand->localPosition());
+    EXPECT_LT((f.hand->position() - expected).magnitude(), 1e-4f);
+    EXPECT_GT((f.hand->position() - cached).magnitude(), 0.1f);
     EXPECT_EQ(f.hand->localPosition(), Vector3(0, -1, 0)) << "Rest does not key the hand";
     EXPECT_EQ(f.arm->localPosition(), Vector3(0, 2, 0));
 }

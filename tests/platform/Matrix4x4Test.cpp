@@ -65,11 +65,20 @@ TEST_F(Matrix4x4Test, InverseUndoesTheTransform) {
     for (int i = 0; i < 16; ++i) general.m[i] = values[i];
     EXPECT_TRUE(NearIdentity(general.inverse() * general));
     EXPECT_NEAR(Matrix4x4::Scale({2, 3, 4}).determinant(), 24.0f, 1e-5f);
+    // Solving for the point agrees with multiplying by the inverse, sheared
+    // matrices included.
+    Matrix4x4 sheared = trs * Matrix4x4::Rotate(Quaternion::Euler(0, 30, 0)) * Matrix4x4::Scale({1, 3, 0.5f});
+    Matrix4x4 affine = general;
+    affine.SetRow(3, Vector4(0, 0, 0, 1));
+    for (const Matrix4x4& m : {trs, sheared, affine})
+        for (Vector3 p : {Vector3(0, 0, 0), Vector3(1, -2, 3), Vector3(-40, 7, 0.25f)})
+            EXPECT_TRUE(Near(m.InverseMultiplyPoint3x4(p), m.inverse().MultiplyPoint3x4(p), 1e-4f)) << p.x << "," << p.y << "," << p.z;
 }
 
 TEST_F(Matrix4x4Test, SingularMatrixInvertsToZero) {
     Matrix4x4 flat = Matrix4x4::Scale({1.0f, 0.0f, 1.0f});
     EXPECT_EQ(flat.inverse(), Matrix4x4::zero());
+    EXPECT_EQ(flat.InverseMultiplyPoint3x4({1, 2, 3}), Vector3::zero());
 }
 
 TEST_F(Matrix4x4Test, PerspectiveMapsNearAndFarPlanesToClipDepth) {

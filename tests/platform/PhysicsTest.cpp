@@ -19,6 +19,7 @@
 #include "platform/ContentError.h"
 #include "platform/GameObject.h"
 #include "platform/HingeJoint.h"
+#include "platform/Mathf.h"
 #include "platform/MeshCollider.h"
 #include "platform/Physics.h"
 #include "platform/PhysicsWorld.h"
@@ -192,6 +193,45 @@ TEST_F(PhysicsTest, KinematicBodyPushesDynamicBodiesAndReports) {
     EXPECT_GE(paddleLog->Count("enter Ball"), 1);
     EXPECT_GT(ball->velocity().x, 1.0f) << "the paddle's motion pushed the ball";
     EXPECT_GT(ball->transform()->position().x, 1.0f);
+}
+
+TEST_F(PhysicsTest, KinematicVelocityIsItsMovePerStepAndZeroOnceStill) {
+    Rigidbody* rb = Ball("Mover", {0, 2, 0}, false);
+    rb->set_isKinematic(true);
+    Step();
+    // 0.1 along x and a quarter of a degree about y per step; then a big turn.
+    const float dt = Time::kFixedDeltaTime;
+    for (int i = 1; i <= 5; ++i) {
+        rb->transform()->SetPositionAndRotation({0.1f * i, 2, 0}, Quaternion::Euler(0, 0.25f * i, 0));
+        Step();
+        EXPECT_NEAR(rb->velocity().x, 0.1f / dt, 1e-2f);
+        EXPECT_NEAR(rb->angularVelocity().y, 0.25f * Mathf::Deg2Rad / dt, 1e-3f);
+        EXPECT_NEAR(rb->angularVelocity().x, 0.0f, 1e-4f);
+    }
+    rb->transform()->set_rotation(Quaternion::Euler(0, 90, 0));
+    Step();
+    EXPECT_NEAR(rb->angularVelocity().y, (90.0f - 1.25f) * Mathf::Deg2Rad / dt, 1e-2f);
+    Step();
+    EXPECT_EQ(rb->velocity(), Vector3::zero()) << "a kinematic body standing still has no velocity";
+    EXPECT_EQ(rb->angularVelocity(), Vector3::zero());
+}
+
+TEST_F(PhysicsTest, SpinningStaticTriggerStillFindsBodiesWhereverItGoes) {
+    // A pick-up: a sphere trigger without a body that turns every step.
+    GameObject* coin = Object("Coin", {0, 0, 0});
+    coin->AddComponent<SphereCollider>()->set_isTrigger(true);
+    auto* log = coin->AddComponent<ContactLog>();
+    Rigidbody* ball = Ball("Ball", {4, 0, 0}, false);
+    ball->set_isKinematic(true);
+    for (int i = 0; i < 5; ++i) {
+        coin->transform()->Rotate(Vector3::up(), 30);
+        Step();
+    }
+    EXPECT_TRUE(log->events.empty());
+    coin->transform()->set_position({3.8f, 0, 0});  // and now onto the ball
+    coin->transform()->Rotate(Vector3::up(), 30);
+    Step(2);
+    EXPECT_EQ(log->events, std::vector<std::string>{"tenter Ball"});
 }
 
 TEST_F(PhysicsTest, StaticAndKinematicBodiesDoNotReportToEachOther) {

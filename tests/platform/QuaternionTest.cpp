@@ -159,6 +159,22 @@ TEST(QuaternionTest, LerpTakesTheShortPathAndStaysUnit) {
     EXPECT_NEAR(toStart, 80.0f, 0.01f);
 }
 
+TEST(QuaternionTest, FastSlerpStaysWithinAFractionOfADegreeOfSlerp) {
+    const Quaternion from = Quaternion::Euler(10, -35, 5);
+    for (float degrees : {0.0f, 0.5f, 15.0f, 60.0f, 120.0f, 179.0f, 180.0f})
+        for (const Vector3& axis : {Vector3(0, 1, 0), Vector3(1, 2, -0.5f).normalized()}) {
+            Quaternion to = Quaternion::AngleAxis(degrees, axis) * from;
+            Quaternion flipped{-to.x, -to.y, -to.z, -to.w};
+            for (const Quaternion& end : {to, flipped})
+                for (float t : {0.0f, 0.1f, 0.25f, 0.5f, 0.8f, 1.0f}) {
+                    Quaternion fast = Quaternion::FastSlerp(from, end, t);
+                    EXPECT_NEAR(Quaternion::Dot(fast, fast), 1.0f, kTol);
+                    EXPECT_TRUE(SameRotation(fast, Quaternion::Slerp(from, end, t), 0.05f))
+                        << degrees << " degrees, t " << t;
+                }
+        }
+}
+
 TEST(QuaternionTest, AngleIsAccurateForSmallAndEquivalentRotations) {
     EXPECT_NEAR(Quaternion::Angle(Quaternion::Euler(0, 10, 0), Quaternion::Euler(0, 50, 0)), 40.0f, 1e-3f);
     EXPECT_NEAR(Quaternion::Angle(Quaternion::identity(), Quaternion::Euler(0.01f, 0, 0)), 0.01f, 1e-4f);

@@ -31,7 +31,9 @@ TEST_F(LoadResourceTest, StartUpReadsEveryKindWithItsNamesInFileOrder) {
             EXPECT_EQ(sprites[i]->resourcePath(), LoadResource::FolderOf(kind) + "/" + names[i]);
             EXPECT_EQ(catalogue->GetBallSprite(kind, names[i]), sprites[i]);
             EXPECT_TRUE(Resources::Exists("Prefabs/Ball/" + names[i])) << names[i];
-            if (kind == ShopItemEnum::Debris) EXPECT_TRUE(ShopItemScript::DebrisCountOf(names[i])) << names[i];
+            if (kind == ShopItemEnum::Debris) {
+                EXPECT_TRUE(ShopItemScript::DebrisCountOf(names[i])) << names[i];
+            }
         }
     }
     const auto& coins = catalogue->BallNamekeyValue[ShopItemEnum::Coin];
