@@ -22,34 +22,26 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "BenchGame.h"
 #include "core/GameTools.h"
-#include "core/GlobalCanvas.h"
 #include "level/IkRagdoll.h"
 #include "level/ObjectPool.h"
 #include "level/OrvoSceneManager.h"
 #include "level/PlayerScript.h"
 #include "platform/CharacterJoint.h"
 #include "platform/Collider.h"
-#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/HingeJoint.h"
-#include "platform/Log.h"
 #include "platform/Mathf.h"
 #include "platform/PhysicsBody.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/Resources.h"
 #include "platform/Rigidbody.h"
-#include "platform/Screen.h"
-#include "platform/SettingsStore.h"
 #include "platform/Transform.h"
-#include "platform/Tween.h"
-#include "screens/BootScreenUI.h"
 
 using namespace orvo;
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using bench::kFrame;
 constexpr int kDensestLevel = 14;
 
 double Median(std::vector<double> v) {
@@ -64,38 +56,20 @@ btQuaternion ToBt(const Quaternion& q) { return btQuaternion(q.x, q.y, q.z, q.w)
 // The real game from its first scene, the densest level in play, every AI
 // player woken and running at a ball held high and far beyond the goal (out
 // of reach, so nobody tackles or dives, and they run side by side).
-class Game {
+class Game : public bench::BenchGame {
 public:
     Game() {
-        setenv("ALSOFT_DRIVERS", "null", 0);
-        LogOptions quiet;
-        quiet.level = LogLevel::Off;
-        Log::Configure(quiet);
-        Resources::SetRoot(std::string(ORVO_SOURCE_DIR) + "/content");
-        Screen::SetSize(720, 1280);
-        store_ = SettingsStore::OpenInMemory();
-        PlayerPrefs::SetStore(store_.get());
-        engine_ = std::make_unique<Engine>();
-        Resources::Instantiate("Scenes/Main");
-        // The boot screen would open the start screen, which places a level.
-        for (UILayer layer : {UILayer::Down, UILayer::Middle, UILayer::MiddleTop, UILayer::Top})
-            if (auto* boot = GlobalCanvas::Instance()->FindUI<BootScreenUI>("BootScreenUI", layer))
-                Tween::KillAll(boot->emblem()->gameObject(), false);
-        engine_->RunFrames(2, kFrame);
-
-        GameTools::SetLevel(kDensestLevel);
-        level()->LoadLevel();
-        level()->ShowLevel();
+        Play(kDensestLevel);
         PlayerScript* ball = level()->_playerScript.get();
         ball->mainRigidbody->set_isKinematic(true);
         ball->transform()->SetPositionAndRotation(Vector3(-10, 40, 5000), Quaternion::identity());
         for (const Ref<IkRagdoll>& ai : level()->PlacedAI()) ai->AIAimManger(AI_AimState::Pursue);
-        engine_->RunFrames(30, kFrame);  // into the run cycle
+        engine().RunFrames(30, kFrame);  // into the run cycle
     }
     // Every AI player collapsed and left to come to rest.
     void Collapse() {
         for (const Ref<IkRagdoll>& ai : level()->PlacedAI()) ai->OpenIK();
-        engine_->RunFrames(600, kFrame);
+        engine().RunFrames(600, kFrame);
     }
     int SleepingParts() {
         int n = 0;
@@ -103,22 +77,11 @@ public:
             for (Rigidbody* rb : ai->rigidbodies) n += rb->IsSleeping() ? 1 : 0;
         return n;
     }
-    ~Game() {
-        engine_.reset();
-        PlayerPrefs::SetStore(nullptr);
-        ObjectPool::ResetInstanceForTesting();
-    }
-    Engine& engine() { return *engine_; }
-    OrvoSceneManager* level() { return OrvoSceneManager::Instance(); }
     bool AllRunning() {
         for (const Ref<IkRagdoll>& ai : level()->PlacedAI())
             if (ai->_AIState != AIState::Aim || ai->_AI_AimState != AI_AimState::Pursue) return false;
         return true;
     }
-
-private:
-    std::unique_ptr<SettingsStore> store_;
-    std::unique_ptr<Engine> engine_;
 };
 
 // The level's Bullet bodies again, in a world of their own: the same shape

@@ -11,17 +11,12 @@
 #include <new>
 #include <vector>
 
+#include "BenchGame.h"
 #include "core/GameTools.h"
 #include "level/ObjectPool.h"
 #include "level/OrvoSceneManager.h"
 #include "level/PlayerScript.h"
-#include "platform/Engine.h"
 #include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/Resources.h"
-#include "platform/Screen.h"
-#include "platform/SettingsStore.h"
 #include "platform/Transform.h"
 
 using namespace orvo;
@@ -42,46 +37,13 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
-constexpr float kFrame = 1.0f / 60.0f;
+using bench::kFrame;
 
-// The real game from its first scene, with an in-memory store.
-class Game {
+// The game with the step between levels.
+class Game : public bench::BenchGame {
 public:
-    Game() {
-        setenv("ALSOFT_DRIVERS", "null", 0);
-        LogOptions quiet;
-        quiet.level = LogLevel::Off;
-        Log::Configure(quiet);
-        Resources::SetRoot(std::string(ORVO_SOURCE_DIR) + "/content");
-        Screen::SetSize(720, 1280);
-        store_ = SettingsStore::OpenInMemory();
-        PlayerPrefs::SetStore(store_.get());
-        engine_ = std::make_unique<Engine>();
-        Resources::Instantiate("Scenes/Main");
-        engine_->RunFrames(2, kFrame);
-    }
-    ~Game() {
-        engine_.reset();
-        PlayerPrefs::SetStore(nullptr);
-        ObjectPool::ResetInstanceForTesting();
-    }
-    Engine& engine() { return *engine_; }
-    OrvoSceneManager* level() { return OrvoSceneManager::Instance(); }
-
-    void Play(int n) {
-        GameTools::SetLevel(n);
-        level()->LoadLevel();
-        level()->ShowLevel();
-    }
-    // What the level end and the start screen do between two levels.
-    void NextLevel() {
-        level()->LevelClose(true);
-        level()->LoadLevel();
-    }
-
-private:
-    std::unique_ptr<SettingsStore> store_;
-    std::unique_ptr<Engine> engine_;
+    // Closing a level opens the start screen, which places the next one.
+    void NextLevel(bool up = true) { level()->LevelClose(up); }
 };
 
 double Median(std::vector<double> v) {
@@ -109,8 +71,7 @@ void BM_PlayFrame(benchmark::State& state) {
         if (!game.level()->IsPlay() || ++sinceStart > 180) {
             state.PauseTiming();
             game.level()->EndLevel(false);
-            game.level()->LevelClose(false);
-            game.level()->LoadLevel();
+            game.NextLevel(false);
             game.level()->ShowLevel();
             HoldSwipe(game);
             sinceStart = 0;

@@ -1,5 +1,7 @@
 #include "platform/CanvasGroup.h"
 
+#include <vector>
+
 #include "platform/ComponentReader.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/GameObject.h"
@@ -16,11 +18,23 @@ void CanvasGroup::Load(const ComponentReader& r) {
 }
 
 namespace {
+// Every group alive: a UI has a handful, and every control asks about its
+// ancestors in every frame, so matching objects against this short list
+// beats looking through each ancestor's components.
+std::vector<const CanvasGroup*>& LiveGroups() {
+    static std::vector<const CanvasGroup*> groups;
+    return groups;
+}
+
 template <class F>
 void ForEachGroup(const GameObject* obj, F&& f) {
+    const auto& groups = LiveGroups();
+    if (groups.empty()) return;
     for (const Transform* t = obj ? obj->transform() : nullptr; t; t = t->parent()) {
+        const GameObject* here = t->gameObject();
         bool stop = false;
-        for (CanvasGroup* g : t->gameObject()->GetComponents<CanvasGroup>()) {
+        for (const CanvasGroup* g : groups) {
+            if (g->gameObject() != here || g->pendingDestroy()) continue;
             if (!f(*g)) return;
             stop = stop || g->ignoreParentGroups;
         }
@@ -28,6 +42,9 @@ void ForEachGroup(const GameObject* obj, F&& f) {
     }
 }
 }  // namespace
+
+CanvasGroup::CanvasGroup() { LiveGroups().push_back(this); }
+CanvasGroup::~CanvasGroup() { std::erase(LiveGroups(), this); }
 
 bool CanvasGroup::AllowsInteraction(const GameObject* obj) {
     bool ok = true;

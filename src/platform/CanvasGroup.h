@@ -8,6 +8,8 @@ namespace orvo {
 
 class CanvasGroup : public Component {
 public:
+    CanvasGroup();
+    ~CanvasGroup() override;
     const char* TypeName() const override { return "CanvasGroup"; }
     void Load(const ComponentReader& reader) override;
 

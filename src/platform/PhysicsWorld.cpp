@@ -89,9 +89,13 @@ struct PairEvent {
     unsigned index;  // into touching (enter, stay) or exits (exit)
 };
 
-// How far a moving body's broadphase box reaches ahead, in half sizes of
-// the box (Bullet's default is 0: every move past a 5 cm margin refreshes it).
-constexpr float kBoxPrediction = 2.0f;
+// A moving kinematic body's broadphase box reaches this many steps of its
+// last move ahead, plus a margin all round, so a running player's parts
+// refresh the tree (and look for new pairs) every few steps rather than in
+// every step. Only kinematic bodies: they meet nothing but dynamic bodies,
+// while a loose box on a dynamic body would bring it more pairs to test.
+constexpr float kKinematicReachSteps = 10.0f;
+constexpr float kKinematicBoxMargin = 0.1f;
 
 // Bullet's world with the kinematic bodies left to PhysicsWorld: their poses
 // and velocities are set before each step (PhysicsBody::MoveKinematic) and
@@ -128,10 +132,6 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
         gCalculateCombinedRestitutionCallback = &AverageRestitution;
         gContactAddedCallback = &AdjustInternalEdges;
         for (auto& row : layerCollides) row = ~0u;
-        // Boxes of moving bodies reach ahead by their own size in the
-        // direction of travel, so a running player's parts refresh the tree
-        // (and look for new pairs) every few steps rather than every step.
-        broadphase.setVelocityPrediction(kBoxPrediction);
     }
 
     ~Impl() override {
@@ -200,6 +200,7 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
     void SyncBeforeStep(const Vector3& gravity, float dt);
     void WakeNeighbours(const PhysicsBody* b);
     void UpdateBoxIfChanged(btCollisionObject* o);
+    void UpdateKinematicBox(btCollisionObject* o, float dt);
     void SyncAfterStep();
     void CollectContacts();
     void DiffContacts();
@@ -681,7 +682,7 @@ void PhysicsWorld::Impl::SyncBeforeStep(const Vector3& gravity, float dt) {
         } else if (b->isKinematicLike()) {
             if (moved) {
                 b->MoveKinematic(t->position(), t->rotation(), dt);
-                w.world.updateSingleAabb(b->object());
+                w.UpdateKinematicBox(b->object(), dt);
             } else if (b->kinematicMoving) {
                 b->StopKinematic();
             }
@@ -705,6 +706,30 @@ void PhysicsWorld::Impl::UpdateBoxIfChanged(btCollisionObject* o) {
     const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
     if (proxy && proxy->m_aabbMin == mn && proxy->m_aabbMax == mx) return;
     world.updateSingleAabb(o);
+}
+
+// The box a kinematic body has in the broadphase is left alone while the
+// body stays inside it; once it leaves, it gets a box reaching ahead along
+// its motion.
+void PhysicsWorld::Impl::UpdateKinematicBox(btCollisionObject* o, float dt) {
+    btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+    if (!proxy) return;
+    btVector3 mn, mx;
+    o->getCollisionShape()->getAabb(o->getWorldTransform(), mn, mx);
+    btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    mn -= threshold;
+    mx += threshold;
+    const btVector3& have0 = proxy->m_aabbMin;
+    const btVector3& have1 = proxy->m_aabbMax;
+    if (mn.x() >= have0.x() && mn.y() >= have0.y() && mn.z() >= have0.z() && mx.x() <= have1.x() &&
+        mx.y() <= have1.y() && mx.z() <= have1.z())
+        return;
+    btVector3 ahead = static_cast<btRigidBody*>(o)->getLinearVelocity() * (dt * kKinematicReachSteps);
+    btVector3 margin(kKinematicBoxMargin, kKinematicBoxMargin, kKinematicBoxMargin);
+    btVector3 low = mn - margin, high = mx + margin;
+    low.setMin(mn + ahead - margin);
+    high.setMax(mx + ahead + margin);
+    broadphase.setAabb(proxy, low, high, &dispatcher);
 }
 
 void PhysicsWorld::Impl::SyncAfterStep() {
