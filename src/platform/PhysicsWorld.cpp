@@ -94,7 +94,7 @@ struct PairEvent {
 // refresh the tree (and look for new pairs) every few steps rather than in
 // every step. Only kinematic bodies: they meet nothing but dynamic bodies,
 // while a loose box on a dynamic body would bring it more pairs to test.
-constexpr float kKinematicReachSteps = 10.0f;
+constexpr float kKinematicReachSteps = 6.0f;
 constexpr float kKinematicBoxMargin = 0.1f;
 
 // Bullet's world with the kinematic bodies left to PhysicsWorld: their poses
@@ -719,11 +719,16 @@ void PhysicsWorld::Impl::UpdateKinematicBox(btCollisionObject* o, float dt) {
     btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
     mn -= threshold;
     mx += threshold;
-    const btVector3& have0 = proxy->m_aabbMin;
-    const btVector3& have1 = proxy->m_aabbMax;
+    const btVector3 have0 = proxy->m_aabbMin;
+    const btVector3 have1 = proxy->m_aabbMax;
     if (mn.x() >= have0.x() && mn.y() >= have0.y() && mn.z() >= have0.z() && mx.x() <= have1.x() &&
-        mx.y() <= have1.y() && mx.z() <= have1.z())
+        mx.y() <= have1.y() && mx.z() <= have1.z()) {
+        // The same box again changes no tree, but tells the broadphase the
+        // body still moves: one it has not heard of for two steps goes to
+        // its tree of resting objects, and back at the next refresh.
+        broadphase.setAabb(proxy, have0, have1, &dispatcher);
         return;
+    }
     btVector3 ahead = static_cast<btRigidBody*>(o)->getLinearVelocity() * (dt * kKinematicReachSteps);
     btVector3 margin(kKinematicBoxMargin, kKinematicBoxMargin, kKinematicBoxMargin);
     btVector3 low = mn - margin, high = mx + margin;
