@@ -96,6 +96,8 @@ struct PairEvent {
 // while a loose box on a dynamic body would bring it more pairs to test.
 constexpr float kKinematicReachSteps = 6.0f;
 constexpr float kKinematicBoxMargin = 0.1f;
+// A move longer than this in one step (50 m/s) is a teleport.
+constexpr float kTeleportDistance = 1.0f;
 
 // Bullet's world with the kinematic bodies left to PhysicsWorld: their poses
 // and velocities are set before each step (PhysicsBody::MoveKinematic) and
@@ -694,15 +696,21 @@ void PhysicsWorld::Impl::SyncBeforeStep(const Vector3& gravity, float dt) {
     }
 }
 
+// The box Bullet itself would give the object: its shape's box widened by
+// the distance at which contacts are kept.
+static void ContactBox(const btCollisionObject* o, btVector3& mn, btVector3& mx) {
+    o->getCollisionShape()->getAabb(o->getWorldTransform(), mn, mx);
+    btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    mn -= threshold;
+    mx += threshold;
+}
+
 // A static collider that moved (a spinning pick-up) keeps its broadphase
 // box when the box is the same: a box refresh would move it into the tree of
 // moving objects, which every moving body then searches.
 void PhysicsWorld::Impl::UpdateBoxIfChanged(btCollisionObject* o) {
     btVector3 mn, mx;
-    o->getCollisionShape()->getAabb(o->getWorldTransform(), mn, mx);
-    btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
-    mn -= threshold;
-    mx += threshold;
+    ContactBox(o, mn, mx);
     const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
     if (proxy && proxy->m_aabbMin == mn && proxy->m_aabbMax == mx) return;
     world.updateSingleAabb(o);
@@ -715,10 +723,7 @@ void PhysicsWorld::Impl::UpdateKinematicBox(btCollisionObject* o, float dt) {
     btBroadphaseProxy* proxy = o->getBroadphaseHandle();
     if (!proxy) return;
     btVector3 mn, mx;
-    o->getCollisionShape()->getAabb(o->getWorldTransform(), mn, mx);
-    btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
-    mn -= threshold;
-    mx += threshold;
+    ContactBox(o, mn, mx);
     const btVector3 have0 = proxy->m_aabbMin;
     const btVector3 have1 = proxy->m_aabbMax;
     if (mn.x() >= have0.x() && mn.y() >= have0.y() && mn.z() >= have0.z() && mx.x() <= have1.x() &&
@@ -729,7 +734,9 @@ void PhysicsWorld::Impl::UpdateKinematicBox(btCollisionObject* o, float dt) {
         broadphase.setAabb(proxy, have0, have1, &dispatcher);
         return;
     }
-    btVector3 ahead = static_cast<btRigidBody*>(o)->getLinearVelocity() * (dt * kKinematicReachSteps);
+    btVector3 step = static_cast<btRigidBody*>(o)->getLinearVelocity() * dt;
+    // A teleport is no direction of travel.
+    btVector3 ahead = step.length2() > kTeleportDistance * kTeleportDistance ? btVector3(0, 0, 0) : step * kKinematicReachSteps;
     btVector3 margin(kKinematicBoxMargin, kKinematicBoxMargin, kKinematicBoxMargin);
     btVector3 low = mn - margin, high = mx + margin;
     low.setMin(mn + ahead - margin);

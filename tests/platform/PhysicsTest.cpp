@@ -216,6 +216,24 @@ TEST_F(PhysicsTest, KinematicVelocityIsItsMovePerStepAndZeroOnceStill) {
     EXPECT_EQ(rb->angularVelocity(), Vector3::zero());
 }
 
+TEST_F(PhysicsTest, KinematicBodyMeetsBodiesAfterRunningAndAfterATeleport) {
+    BoxCollider* paddle = Box("Paddle", {0, 0, 0}, {1, 1, 1});
+    auto* prb = paddle->gameObject()->AddComponent<Rigidbody>();
+    prb->set_isKinematic(true);
+    auto* log = paddle->gameObject()->AddComponent<ContactLog>();
+    // Running along x for a while, then jumping 60 m back.
+    for (int i = 1; i <= 30; ++i) {
+        paddle->transform()->set_position({0.15f * i, 0, 0});
+        Step();
+    }
+    paddle->transform()->set_position({-60, 0, 0});
+    Step();
+    Rigidbody* ball = Ball("Ball", {-60, 1.2f, 0});
+    Step(30);
+    EXPECT_EQ(log->Count("enter Ball"), 1);
+    EXPECT_NEAR(ball->transform()->position().y, 1.0f, 0.05f) << "the ball rests on the paddle";
+}
+
 TEST_F(PhysicsTest, SpinningStaticTriggerStillFindsBodiesWhereverItGoes) {
     // A pick-up: a sphere trigger without a body that turns every step.
     GameObject* coin = Object("Coin", {0, 0, 0});
