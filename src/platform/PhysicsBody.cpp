@@ -252,6 +252,9 @@ bool PhysicsBody::Build() {
     int flags = object_->getCollisionFlags() & ~(btCollisionObject::CF_NO_CONTACT_RESPONSE |
                                                  btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
     if (kind_ == Kind::Trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    // Static boxes have their seams with neighbouring boxes smoothed by the world.
+    if (kind_ == Kind::Static && rootShape_->getShapeType() == BOX_SHAPE_PROXYTYPE)
+        flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     if (!edgeInfos_.empty()) {
         if (auto* bvh = dynamic_cast<btBvhTriangleMeshShape*>(shapes_.front().get())) {
             bvh->setTriangleInfoMap(edgeInfos_.front().get());

@@ -47,9 +47,93 @@ btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject*
     return (a->getRestitution() + b->getRestitution()) * 0.5f;
 }
 
+// --- seams between ground pieces -----------------------------------------
+//
+// A ball rolling from one level box onto the next meets the near edge of
+// the second box and is thrown up and back, though the surface runs on
+// flat. An edge contact on the top face of a level static box therefore
+// takes the face's normal when another static box's top face, in the same
+// plane, carries on past that point; a real outer edge stays an edge.
+
+constexpr float kSeamTolerance = 0.01f;  // metres
+
+// The bodies of the world whose contacts are being found (one at a time).
+const std::vector<std::unique_ptr<PhysicsBody>>* gSteppingBodies = nullptr;
+
+// A box lying level (turned about the vertical at most): its up axis.
+bool LevelBox(const btCollisionObject* o, const btBoxShape*& box) {
+    box = dynamic_cast<const btBoxShape*>(o->getCollisionShape());
+    return box && o->getWorldTransform().getBasis().getColumn(1).y() > 0.9999f;
+}
+
+// Whether the point lies on the top face of this level static box, or
+// within `reach` beyond its sides.
+bool OnTopFace(const btCollisionObject* o, const btVector3& point, float reach) {
+    const btBoxShape* box;
+    if (!LevelBox(o, box)) return false;
+    btVector3 local = o->getWorldTransform().invXform(point);
+    btVector3 half = box->getHalfExtentsWithMargin();
+    return std::fabs(local.y() - half.y()) < kSeamTolerance && std::fabs(local.x()) <= half.x() + reach &&
+           std::fabs(local.z()) <= half.z() + reach;
+}
+
+bool SeamGoesOn(const btCollisionObject* self, const btVector3& point) {
+    if (!gSteppingBodies) return false;
+    for (const auto& b : *gSteppingBodies) {
+        const btCollisionObject* o = b->object();
+        if (o && o != self && b->inWorld && b->kind() == PhysicsBody::Kind::Static &&
+            OnTopFace(o, point, kSeamTolerance + o->getCollisionShape()->getMargin()))
+            return true;
+    }
+    return false;
+}
+
+// The contact of a level static box (`box`, on side B when boxIsB) with
+// anything (`other`).
+void SmoothSeam(btManifoldPoint& cp, const btCollisionObject* box, const btCollisionObjectWrapper* other, bool boxIsB) {
+    btVector3 up = box->getWorldTransform().getBasis().getColumn(1);
+    btVector3 outward = boxIsB ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;  // from the box to the other
+    float along = outward.dot(up);
+    if (along > 0.9999f || along < 0.0f) return;  // flat on the face already, or from below
+    const btVector3& onBox = boxIsB ? cp.m_positionWorldOnB : cp.m_positionWorldOnA;
+    if (!OnTopFace(box, onBox, kSeamTolerance) || !SeamGoesOn(box, onBox)) return;
+    btVector3 onOther = boxIsB ? cp.m_positionWorldOnA : cp.m_positionWorldOnB;
+    // A ball touches flat ground straight below its centre. Left at the
+    // edge's point, the contact would sit ahead on the rolling ball, whose
+    // surface there moves down into the ground: the ball would be kicked up.
+    if (auto* sphere = dynamic_cast<const btSphereShape*>(other->getCollisionShape()))
+        onOther = other->getWorldTransform().getOrigin() - up * sphere->getRadius();
+    btVector3 plane = box->getWorldTransform().getOrigin() +
+                      up * static_cast<const btBoxShape*>(box->getCollisionShape())->getHalfExtentsWithMargin().y();
+    btVector3 onFace = onOther - up * (onOther - plane).dot(up);
+    const btTransform& boxPose = box->getWorldTransform();
+    const btTransform& otherPose = other->getWorldTransform();
+    cp.m_normalWorldOnB = boxIsB ? up : -up;
+    cp.m_positionWorldOnA = boxIsB ? onOther : onFace;
+    cp.m_positionWorldOnB = boxIsB ? onFace : onOther;
+    cp.m_localPointA = boxIsB ? otherPose.invXform(onOther) : boxPose.invXform(onFace);
+    cp.m_localPointB = boxIsB ? boxPose.invXform(onFace) : otherPose.invXform(onOther);
+    cp.m_distance1 = (cp.m_positionWorldOnA - cp.m_positionWorldOnB).dot(cp.m_normalWorldOnB);
+}
+
+bool IsLevelStaticBox(const btCollisionObject* o) {
+    auto* b = static_cast<const PhysicsBody*>(o->getUserPointer());
+    const btBoxShape* box;
+    return b && b->kind() == PhysicsBody::Kind::Static && LevelBox(o, box);
+}
+
 bool AdjustInternalEdges(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int partId0, int index0,
                          const btCollisionObjectWrapper* w1, int partId1, int index1) {
-    btAdjustInternalEdgeContacts(cp, w1, w0, partId1, index1);
+    // Only the objects that asked for it get here: triangle meshes and level boxes.
+    const btCollisionObject* o0 = w0->getCollisionObject();
+    const btCollisionObject* o1 = w1->getCollisionObject();
+    if (w1->getCollisionShape()->getShapeType() == TRIANGLE_SHAPE_PROXYTYPE) {
+        btAdjustInternalEdgeContacts(cp, w1, w0, partId1, index1);
+    } else if (w1->getCollisionObject()->getCollisionShape() == w1->getCollisionShape() && IsLevelStaticBox(o1)) {
+        SmoothSeam(cp, o1, w0, true);
+    } else if (w0->getCollisionObject()->getCollisionShape() == w0->getCollisionShape() && IsLevelStaticBox(o0)) {
+        SmoothSeam(cp, o0, w1, false);
+    }
     return false;
 }
 
@@ -770,7 +854,9 @@ void PhysicsWorld::OnFixedStep(float dt) {
     Flush();
     w.SyncBeforeStep(gravity_, dt);
     Flush();
+    gSteppingBodies = &w.bodies;
     w.world.stepSimulation(dt, 1, dt);
+    gSteppingBodies = nullptr;
     ++steps_;
     w.SyncAfterStep();
 

@@ -234,6 +234,47 @@ TEST_F(PhysicsTest, KinematicBodyMeetsBodiesAfterRunningAndAfterATeleport) {
     EXPECT_NEAR(ball->transform()->position().y, 1.0f, 0.05f) << "the ball rests on the paddle";
 }
 
+TEST_F(PhysicsTest, BallRollsOverTheSeamBetweenGroundPiecesWithoutAHop) {
+    struct Case {
+        const char* what;
+        float secondStart;  // z where the second piece begins (the first ends at z = 10)
+        float speed;
+    };
+    const Case cases[] = {
+        {"overlapping pieces", 8.0f, 8.0f},
+        {"overlapping pieces, fast", 8.0f, 25.0f},
+        {"pieces end to end", 10.0f, 8.0f},
+        {"pieces end to end, slow", 10.0f, 3.0f},
+    };
+    float x = 0;
+    for (const Case& c : cases) {
+        x += 100;  // each case on a ground of its own
+        Box("First", {x, -0.5f, 0}, {10, 1, 20});
+        Box("Second", {x, -0.5f, c.secondStart + 10.0f}, {12, 1, 20});
+        Rigidbody* ball = Ball("Ball", {x + 0.3f, 0.5f, 5.0f});
+        Step();
+        ball->set_velocity({0, 0, c.speed});
+        ball->set_angularVelocity({c.speed / 0.5f, 0, 0});  // rolling
+        float highest = 0;
+        for (int i = 0; i < 200 && ball->transform()->position().z < 25; ++i) {
+            Step();
+            highest = std::max(highest, ball->transform()->position().y);
+        }
+        EXPECT_GT(ball->transform()->position().z, 12.0f) << c.what;
+        EXPECT_LT(highest, 0.505f) << c.what << ": the ball hopped at the seam";
+    }
+}
+
+TEST_F(PhysicsTest, BallStillTipsOverARealEdge) {
+    Box("Table", {0, -0.5f, 0}, {10, 1, 10});
+    Rigidbody* ball = Ball("Ball", {0, 0.5f, 3.0f});
+    Step();
+    ball->set_velocity({0, 0, 2});
+    ball->set_angularVelocity({4, 0, 0});
+    Step(100);
+    EXPECT_LT(ball->transform()->position().y, 0.0f) << "off the end it falls";
+}
+
 TEST_F(PhysicsTest, SpinningStaticTriggerStillFindsBodiesWhereverItGoes) {
     // A pick-up: a sphere trigger without a body that turns every step.
     GameObject* coin = Object("Coin", {0, 0, 0});
