@@ -44,6 +44,42 @@ std::string UnitText(size_t index, const AdsIDJson& unit) {
     return "unit " + std::to_string(index + 1) + " (\"" + unit.ad_source + "\" \"" + unit.ad_id + "\")";
 }
 
+// Offset of the first byte that does not start a well-formed UTF-8
+// sequence (no overlong forms, no surrogates, nothing past U+10FFFF), or
+// npos. The rebuilt record is JSON, which holds only such text.
+size_t InvalidUtf8At(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size()) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t length = 0;
+        unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            if (lead == 0xE0) low = 0xA0;
+            if (lead == 0xED) high = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            if (lead == 0xF0) low = 0x90;
+            if (lead == 0xF4) high = 0x8F;
+        } else {
+            return i;
+        }
+        if (text.size() - i < length) return i;
+        const unsigned char second = static_cast<unsigned char>(text[i + 1]);
+        if (second < low || second > high) return i;
+        for (size_t k = 2; k < length; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return i;
+        i += length;
+    }
+    return std::string::npos;
+}
+
 [[noreturn]] void RowFault(const std::string& resourceName, size_t row, const std::string& name,
                            const std::string& what) {
     throw ContentError(resourceName, "", RowLabel(row, name) + ": " + what);
@@ -74,10 +110,15 @@ void AdsDataRebuild::RebuildFromText(const std::string& resourceName, const std:
 
 AdsInfo AdsDataRebuild::ReadRow(const std::string& resourceName, size_t row, const std::vector<std::string>& fields) {
     const std::string name = fields.empty() ? std::string() : fields[0];
+    // Checked before anything quotes the name in a message.
+    if (size_t at = InvalidUtf8At(name); at != std::string::npos)
+        RowFault(resourceName, row, "", "the name (field 1) is not UTF-8 text (byte " + std::to_string(at + 1) + ")");
     if (fields.size() < kFieldCount) {
         RowFault(resourceName, row, name,
                  "expected 4 tab-separated fields (name, kind, description, units), got " + std::to_string(fields.size()));
     }
+    if (size_t at = InvalidUtf8At(fields[2]); at != std::string::npos)
+        RowFault(resourceName, row, name, "the description (field 3) is not UTF-8 text (byte " + std::to_string(at + 1) + ")");
     AdsInfo info;
     info.Name = fields[0];
     std::optional<::AdsType> kind = AdsTypeFromName(fields[1]);
@@ -160,9 +201,10 @@ int AdsDataRebuild::RunTool(const std::string& contentDir) {
     // never leaves a half record behind.
     const fs::path target = fs::path(Resources::Root()) / "AdsData.json";
     const fs::path temporary = fs::path(Resources::Root()) / "AdsData.json.tmp";
+    const std::string record = ToJson(data).dump(2) + "\n";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << ToJson(data).dump(2) << "\n";
+        out << record;
         if (!out.flush()) {
             Log::Error("Cannot write " + temporary.string() + "; AdsData.json left unchanged");
             fs::remove(temporary, ec);

@@ -24,20 +24,20 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::st
     return Resources::LoadShared<AnimatorController>(resourcePath, &AnimatorController::Parse);
 }
 
-int AnimatorController::BoneIndex(const std::string& path) {
-    auto it = std::find(bones_.begin(), bones_.end(), path);
-    if (it != bones_.end()) return static_cast<int>(it - bones_.begin());
-    bones_.push_back(path);
-    return static_cast<int>(bones_.size()) - 1;
-}
-
 AnimatorController AnimatorController::Parse(const RecordReader& r, const std::string& name) {
     if (!r.json().is_object()) r.Fail("expected an object with \"states\"");
     AnimatorController c;
     c.name_ = name;
+    // Names are looked up through maps while parsing, so that a long list
+    // costs no more than its length times a lookup.
+    std::map<std::string, int> triggerIndex, stateIndex, boneIndex;
+    auto indexOf = [](const std::map<std::string, int>& index, const std::string& key) {
+        auto it = index.find(key);
+        return it == index.end() ? -1 : it->second;
+    };
     r.Read("triggers", c.triggers_);
     for (size_t i = 0; i < c.triggers_.size(); ++i)
-        if (std::count(c.triggers_.begin(), c.triggers_.end(), c.triggers_[i]) > 1)
+        if (!triggerIndex.emplace(c.triggers_[i], static_cast<int>(i)).second)
             r.Child("triggers").At(i).Fail("the trigger \"" + c.triggers_[i] + "\" is listed twice");
 
     RecordReader states = r.Child("states");
@@ -47,19 +47,24 @@ AnimatorController AnimatorController::Parse(const RecordReader& r, const std::s
         if (!s.json().is_object()) s.Fail("expected an object with \"name\" and \"clip\"");
         State state;
         state.name = RequiredName(s, "name");
-        if (c.FindState(state.name) >= 0) s.Child("name").Fail("the state \"" + state.name + "\" is defined twice");
+        if (!stateIndex.emplace(state.name, static_cast<int>(i)).second)
+            s.Child("name").Fail("the state \"" + state.name + "\" is defined twice");
         std::string clipPath = RequiredName(s, "clip");
         state.clip = AnimationClip::Load(clipPath);
         if (!state.clip) s.Child("clip").Fail("no clip \"" + clipPath + "\" (content/" + clipPath + ".json)");
         s.Read("speed", state.speed);
         if (!(state.speed >= 0)) s.Child("speed").Fail("the speed must not be negative");
-        for (const AnimationClip::Curve& curve : state.clip->curves()) state.curveBones.push_back(c.BoneIndex(curve.bone));
+        for (const AnimationClip::Curve& curve : state.clip->curves()) {
+            auto [it, fresh] = boneIndex.emplace(curve.bone, static_cast<int>(c.bones_.size()));
+            if (fresh) c.bones_.push_back(curve.bone);
+            state.curveBones.push_back(it->second);
+        }
         c.states_.push_back(std::move(state));
     }
 
     if (r.Has("defaultState")) {
         std::string first = RequiredName(r, "defaultState");
-        c.defaultState_ = c.FindState(first);
+        c.defaultState_ = indexOf(stateIndex, first);
         if (c.defaultState_ < 0) r.Child("defaultState").Fail("no state \"" + first + "\"");
     }
 
@@ -72,14 +77,14 @@ AnimatorController AnimatorController::Parse(const RecordReader& r, const std::s
             Transition tr;
             std::string from = RequiredName(t, "from");
             if (from != "Any") {
-                tr.from = c.FindState(from);
+                tr.from = indexOf(stateIndex, from);
                 if (tr.from < 0) t.Child("from").Fail("no state \"" + from + "\" (or \"Any\")");
             }
             std::string to = RequiredName(t, "to");
-            tr.to = c.FindState(to);
+            tr.to = indexOf(stateIndex, to);
             if (tr.to < 0) t.Child("to").Fail("no state \"" + to + "\"");
             std::string trigger = RequiredName(t, "trigger");
-            tr.trigger = c.FindTrigger(trigger);
+            tr.trigger = indexOf(triggerIndex, trigger);
             if (tr.trigger < 0) t.Child("trigger").Fail("\"" + trigger + "\" is not in \"triggers\"");
             t.Read("duration", tr.duration);
             if (!(tr.duration >= 0)) t.Child("duration").Fail("the duration must not be negative");

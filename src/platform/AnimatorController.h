@@ -60,8 +60,6 @@ public:
     int FindTrigger(const std::string& triggerName) const;
 
 private:
-    int BoneIndex(const std::string& path);
-
     std::string name_;
     std::vector<State> states_;
     std::vector<Transition> transitions_;

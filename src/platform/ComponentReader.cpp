@@ -11,8 +11,11 @@ std::vector<float> Numbers(const RecordReader& at, size_t minCount, size_t maxCo
     }
     std::vector<float> out;
     for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) at.At(i).Fail("expected a number");
-        out.push_back(j[i].get<float>());
+        // As a float field: a number beyond a float (1e39) is refused, not
+        // turned into infinity.
+        float v = 0;
+        at.At(i).ReadValue(v);
+        out.push_back(v);
     }
     return out;
 }
@@ -25,7 +28,8 @@ Vector2 ComponentReader::ToVector2(const RecordReader& at) {
 
 Vector3 ComponentReader::ToVector3(const RecordReader& at) {
     if (at.json().is_number()) {
-        float f = at.json().get<float>();
+        float f = 0;
+        at.ReadValue(f);
         return {f, f, f};
     }
     auto n = Numbers(at, 3, 3);

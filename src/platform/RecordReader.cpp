@@ -23,6 +23,61 @@ std::string EscapeMember(std::string_view member) {
 
 std::string NumberText(const nlohmann::json& value) { return value.dump(); }
 
+// The library's message without its "[json.exception.parse_error.101] " tag.
+std::string Untagged(std::string message) {
+    if (size_t tagEnd = message.find("] "); message.rfind("[json.exception", 0) == 0 && tagEnd != std::string::npos) {
+        message.erase(0, tagEnd + 2);
+    }
+    return message;
+}
+
+// Offset of the bracket that opens a level past RecordReader::kMaxNesting,
+// or npos. Exact for valid JSON; for invalid text either this or the
+// parser reports a fault.
+size_t TooDeepAt(const std::string& text) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > RecordReader::kMaxNesting) return i;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::string::npos;
+}
+
+// Builds nothing; notes where the parser gave up. A number beyond a double
+// ("1e400") stops the parse with an out_of_range error that carries no byte
+// offset, so a second pass over the text finds it.
+class ErrorOffset : public nlohmann::json_sax<nlohmann::json> {
+public:
+    size_t byte = 0;
+
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::json::exception&) override {
+        byte = position;
+        return false;
+    }
+};
+
 }  // namespace
 
 RecordReader::RecordReader(const nlohmann::json& node, std::string file, std::string path)
@@ -54,15 +109,22 @@ size_t RecordReader::size() const {
 void RecordReader::Fail(std::string_view what) const { throw ContentError(file_, path_, std::string(what)); }
 
 nlohmann::json RecordReader::ParseText(const std::string& text, const std::string& file) {
+    // The parser takes a NUL byte for the end of the text and would ignore
+    // whatever follows it; JSON has no place for one.
+    if (size_t nul = text.find('\0'); nul != std::string::npos)
+        throw ContentError(file, "", "invalid JSON at byte " + std::to_string(nul + 1) + ": a NUL byte");
+    if (size_t deep = TooDeepAt(text); deep != std::string::npos) {
+        throw ContentError(file, "", "at byte " + std::to_string(deep + 1) + ": arrays and objects nest more than " +
+                                         std::to_string(kMaxNesting) + " levels deep");
+    }
     try {
         return nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
-        // Drop the library's "[json.exception.parse_error.101] " tag.
-        std::string message = e.what();
-        if (size_t tagEnd = message.find("] "); message.rfind("[json.exception", 0) == 0 && tagEnd != std::string::npos) {
-            message.erase(0, tagEnd + 2);
-        }
-        throw ContentError(file, "", "invalid JSON at byte " + std::to_string(e.byte) + ": " + message);
+        throw ContentError(file, "", "invalid JSON at byte " + std::to_string(e.byte) + ": " + Untagged(e.what()));
+    } catch (const nlohmann::json::exception& e) {
+        ErrorOffset offset;
+        nlohmann::json::sax_parse(text, &offset);
+        throw ContentError(file, "", "invalid JSON at byte " + std::to_string(offset.byte) + ": " + Untagged(e.what()));
     }
 }
 

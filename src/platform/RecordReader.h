@@ -66,8 +66,14 @@ public:
     // Throws ContentError for this value: "<file>: <path>: <what>".
     [[noreturn]] void Fail(std::string_view what) const;
 
-    // Parses a whole file's text; a syntax error becomes a ContentError
-    // naming the file and the byte offset.
+    // Arrays and objects nest at most this deep in a text ParseText takes.
+    // Content needs a few levels; the bound keeps every walk over a parsed
+    // value (copies, comparisons, the template builder) far from the end of
+    // the stack.
+    static constexpr int kMaxNesting = 128;
+
+    // Parses a whole file's text; a syntax error, a NUL byte or nesting past
+    // kMaxNesting becomes a ContentError naming the file and the byte offset.
     static nlohmann::json ParseText(const std::string& text, const std::string& file);
     // "a string", "an array", "null", ... for messages.
     static std::string Describe(const nlohmann::json& value);

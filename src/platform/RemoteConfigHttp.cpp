@@ -54,12 +54,16 @@ std::chrono::seconds RemoteConfigHttp::RetryAfter(const std::string& header, std
     in.imbue(std::locale::classic());
     in >> std::get_time(&tm, "%a, %d %b %Y %H:%M:%S GMT");
     if (in.fail()) return kDefaultThrottle;
-    const auto until = std::chrono::system_clock::from_time_t(timegm(&tm));
-    const auto wait = std::chrono::duration_cast<std::chrono::seconds>(until - now);
+    // In whole seconds: the clock's own nanoseconds overflow past the year
+    // 2262, and a server may send any year up to 9999.
+    const std::chrono::seconds until(timegm(&tm));
+    const auto wait = until - std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch());
     return std::clamp(wait, std::chrono::seconds(0), kLongestThrottle);
 }
 
 RemoteConfigAnswer RemoteConfigHttp::ReadValues(const std::string& body) {
+    // The parser would stop at a NUL byte and take the text before it.
+    if (body.find('\0') != std::string::npos) return Failed("the answer is not JSON (it holds a NUL byte)");
     const nlohmann::json json = nlohmann::json::parse(body, nullptr, false);
     if (json.is_discarded()) return Failed("the answer is not JSON");
     if (!json.is_object()) return Failed("the answer is " + RecordReader::Describe(json) + ", not a JSON object");

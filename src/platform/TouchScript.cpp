@@ -17,11 +17,19 @@ namespace orvo {
 
 namespace {
 
+// Every white space character but the line break, which getline has taken
+// off. Trimming and cutting into words must agree on this set: a line of
+// only a vertical tab must not be taken as a word-less command.
+constexpr const char* kSpace = " \t\r\v\f";
+
 std::vector<std::string> Tokens(const std::string& s) {
     std::vector<std::string> out;
-    std::istringstream in(s);
-    std::string t;
-    while (in >> t) out.push_back(t);
+    size_t start = s.find_first_not_of(kSpace);
+    while (start != std::string::npos) {
+        const size_t end = s.find_first_of(kSpace, start);
+        out.push_back(s.substr(start, end - start));
+        start = s.find_first_not_of(kSpace, end);
+    }
     return out;
 }
 
@@ -43,9 +51,9 @@ bool ParseCoordinate(const std::string& s, float& out) {
 }
 
 std::string Trim(const std::string& s) {
-    size_t a = s.find_first_not_of(" \t\r");
+    size_t a = s.find_first_not_of(kSpace);
     if (a == std::string::npos) return "";
-    size_t b = s.find_last_not_of(" \t\r");
+    size_t b = s.find_last_not_of(kSpace);
     return s.substr(a, b - a + 1);
 }
 
@@ -98,8 +106,9 @@ bool TouchScript::ParseLine(const std::string& raw, int number, const std::strin
     if (verb == "tap") {
         line.verb = Verb::Tap;
         // The rest of the line is the path, so object names may hold spaces.
-        size_t at = s.find("tap", s.find_first_of(" \t")) + 3;
-        line.path = Trim(s.substr(at));
+        // The line is trimmed and has two words: the frame, then the verb.
+        const size_t verbStart = s.find_first_not_of(kSpace, s.find_first_of(kSpace));
+        line.path = Trim(s.substr(verbStart + verb.size()));
         if (line.path.empty()) return ParseError(number, "tap needs the path of a UI object");
     } else if (verb == "down" || verb == "move" || verb == "up") {
         line.verb = verb == "down" ? Verb::Down : (verb == "move" ? Verb::Move : Verb::Up);

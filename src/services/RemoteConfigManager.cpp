@@ -49,7 +49,7 @@ int TopLevelMembers(const std::string& text) {
         if (event == nlohmann::json::parse_event_t::key && depth == 1) ++members;
         return true;
     };
-    (void)nlohmann::json::parse(text, count, false);
+    [[maybe_unused]] const nlohmann::json parsed = nlohmann::json::parse(text, count, false);
     return members;
 }
 }  // namespace

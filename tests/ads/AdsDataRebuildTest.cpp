@@ -130,11 +130,20 @@ TEST(AdsDataRebuildTest, FaultyRowStopsTheRebuildKeepingTheRowsBefore) {
         {"three fields", "bad\trewarded\tx", {"got 3"}},
         {"units not an array", "bad\trewarded\tx\t{\"ad_source\":\"max\"}", {"row 2", "/InfoList"}},
         {"units not JSON", "bad\trewarded\tx\t[{", {"row 2", "invalid JSON"}},
+        {"units ended by a NUL byte", std::string("bad\trewarded\tx\t[]}") + '\0' + "]", {"row 2", "a NUL byte"}},
         {"order of the wrong type", "bad\trewarded\tx\t[{\"ad_order\":\"1\"}]", {"/InfoList/0/ad_order"}},
         {"repeated order", "bad\trewarded\tx\t" + UnitsWithOrders({0, 1, 1}),
          {"row 2 (line 3, \"bad\")", "ad_order 1 is used by both unit 2 (\"max\" \"u1\") and unit 3"}},
         {"orders missing (both 0)", "bad\trewarded\tx\t[{\"ad_id\":\"a\"},{\"ad_id\":\"b\"}]", {"ad_order 0", "unit 1 (\"\" \"a\")", "unit 2 (\"\" \"b\")"}},
         {"negative order", "bad\trewarded\tx\t" + UnitsWithOrders({0, -3}), {"unit 2 (\"max\" \"u-3\") has a negative ad_order -3"}},
+        // The record is JSON: its texts must be UTF-8. The name is left out
+        // of the row label when it is the faulty text.
+        {"name not UTF-8", "b\xff" "d\trewarded\tx\t[]", {"row 2 (line 3): the name (field 1) is not UTF-8 text (byte 2)"}},
+        {"description cut inside a character", "bad\trewarded\tvid\xc3\t[]",
+         {"row 2 (line 3, \"bad\"): the description (field 3) is not UTF-8 text (byte 4)"}},
+        {"surrogate in the description", "bad\trewarded\t\xed\xa0\x80\t[]", {"description (field 3)", "(byte 1)"}},
+        {"overlong slash in the name", "\xc0\xaf\trewarded\tx\t[]", {"name (field 1)", "(byte 1)"}},
+        {"past U+10FFFF in the description", "bad\trewarded\tok \xf4\x90\x80\x80\t[]", {"description (field 3)", "(byte 4)"}},
     };
     for (auto& c : cases) {
         std::vector<AdsInfo> list;
@@ -145,6 +154,16 @@ TEST(AdsDataRebuildTest, FaultyRowStopsTheRebuildKeepingTheRowsBefore) {
         ASSERT_EQ(list.size(), 1u) << c.what << ": the row before stays, the rows after are not read";
         EXPECT_EQ(list[0].Name, "reward");
     }
+}
+
+TEST(AdsDataRebuildTest, TextsInAnyScriptGoIntoTheRecord) {
+    auto list = Rebuild(kHeader + "横幅\tbanner\tbas de l'écran 🎬\t[]\n");
+    ASSERT_EQ(list.size(), 1u);
+    AdsData data;
+    data.AndroidAppLovinMax = list;
+    const nlohmann::json record = nlohmann::json::parse(AdsDataRebuild::ToJson(data).dump());
+    EXPECT_EQ(record["AndroidAppLovinMax"][0]["Name"], "横幅");
+    EXPECT_EQ(record["AndroidAppLovinMax"][0]["Dscribe"], "bas de l'écran 🎬");
 }
 
 class AdsDataContentTest : public ::testing::Test {

@@ -191,6 +191,11 @@ TEST(AnimatorTest, FaultyControllersAndClipsNameTheirFileAndPath) {
         {true, R"({"states": [{"name": "A", "clip": "Animations/Test/Hold"}], "defaultState": "B"})",
          "/defaultState: no state \"B\""},
         {true, R"({"states": []})", "/states: expected a non-empty array"},
+        {true, R"({"states": [{"name": "A", "clip": "Animations/Test/Hold"}], "triggers": ["T", "Run", "U", "Run"]})",
+         "/triggers/3: the trigger \"Run\" is listed twice"},
+        {true, R"({"states": [{"name": "A", "clip": "Animations/Test/Hold"}, {"name": "B", "clip": "Animations/Test/Hold"},
+                              {"name": "A", "clip": "Animations/Test/Hold"}]})",
+         "/states/2/name: the state \"A\" is defined twice"},
     };
     for (const Case& c : cases) {
         nlohmann::json j = nlohmann::json::parse(c.json);

@@ -84,6 +84,10 @@ TEST(RemoteConfigHttpTest, RetryAfterIsSecondsOrADateHeldToADay) {
         {"172800", RemoteConfigHttp::kLongestThrottle},
         {httpDate(now + 90s), 90s},
         {httpDate(now - 90s), 0s},
+        // Dates far from now, beyond what the clock counts in nanoseconds.
+        {"Wed, 01 May 4048 00:00:00 GMT", RemoteConfigHttp::kLongestThrottle},
+        {"Fri, 31 Dec 9999 23:59:59 GMT", RemoteConfigHttp::kLongestThrottle},
+        {"Mon, 01 Jan 1000 00:00:00 GMT", 0s},
     };
     for (const Case& c : cases) EXPECT_EQ(RemoteConfigHttp::RetryAfter(c.header, now), c.wait) << c.header;
 }
@@ -94,10 +98,12 @@ TEST(RemoteConfigHttpTest, AnswerMustBeAnObjectOfTexts) {
     EXPECT_EQ(good.values, (std::map<std::string, std::string>{{"advertisement", "[]"}, {"other", "x"}}));
 
     struct Case {
-        const char* body;
+        std::string body;
         const char* reason;
     } cases[] = {
         {"nope", "not JSON"},
+        // The JSON parser alone would stop at the NUL and take the object.
+        {std::string(R"({"a":"1"})") + '\0' + "junk", "not JSON (it holds a NUL byte)"},
         {"", "not JSON"},
         {"[]", "an array, not a JSON object"},
         {R"({"advertisement":[]})", "\"advertisement\" is an array"},

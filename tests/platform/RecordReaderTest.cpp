@@ -172,6 +172,73 @@ TEST(RecordReaderTest, ParseTextNamesTheFileAndTheByteOffset) {
     }
     EXPECT_THROW(RecordReader::ParseText("", "empty.json"), ContentError);
     EXPECT_EQ(RecordReader::ParseText(" [1] ", "ok.json"), nlohmann::json::array({1}));
+    // The parser alone would end the text at a NUL byte and ignore the rest.
+    try {
+        RecordReader::ParseText(std::string("{\"a\": 1}") + '\0' + "{\"b\": ]", "nul.json");
+        ADD_FAILURE();
+    } catch (const ContentError& e) {
+        EXPECT_STREQ(e.what(), "nul.json: invalid JSON at byte 9: a NUL byte");
+    }
+}
+
+TEST(RecordReaderTest, NestingIsBoundedWhereverItHappens) {
+    const int most = RecordReader::kMaxNesting;
+    auto nested = [](int levels, const std::string& open, const std::string& inner, const std::string& close) {
+        std::string text;
+        for (int i = 0; i < levels; ++i) text += open;
+        text += inner;
+        for (int i = 0; i < levels; ++i) text += close;
+        return text;
+    };
+    EXPECT_NO_THROW(RecordReader::ParseText(nested(most, "[", "", "]"), "ok.json"));
+    EXPECT_NO_THROW(RecordReader::ParseText(nested(most, "{\"a\":", "1", "}"), "ok.json"));
+    // Brackets inside strings, escaped quotes included, are text.
+    EXPECT_NO_THROW(RecordReader::ParseText("[\"" + std::string(300, '[') + "\\\"{{\"]", "ok.json"));
+
+    struct Case {
+        std::string text;
+        size_t byte;  // of the bracket that opens one level too many
+    } cases[] = {
+        {nested(most + 1, "[", "", "]"), static_cast<size_t>(most) + 1},
+        {"{\"s\": \"]]\", \"a\": " + nested(most, "{\"b\":", "0", "}") + "}",
+         // 17 characters before the first {"b":, which opens level 2; each is 5 long.
+         17 + 5 * static_cast<size_t>(most - 1) + 1},
+        {nested(100000, "[", "", ""), static_cast<size_t>(most) + 1},
+    };
+    for (const Case& c : cases) {
+        try {
+            RecordReader::ParseText(c.text, "deep.json");
+            ADD_FAILURE() << c.text.substr(0, 40);
+        } catch (const ContentError& e) {
+            EXPECT_EQ(std::string(e.what()), "deep.json: at byte " + std::to_string(c.byte) + ": arrays and objects nest more than " +
+                                                 std::to_string(most) + " levels deep");
+        }
+    }
+}
+
+TEST(RecordReaderTest, NumbersBeyondADoubleAreInvalidJsonAtTheirOffset) {
+    // The parser reports these with another kind of exception than syntax errors.
+    struct Case {
+        const char* text;
+        const char* start;
+        const char* number;
+    } cases[] = {
+        {"{\"a\": 1e400}", "f.json: invalid JSON at byte 11: ", "1e400"},
+        {"[0, -2.5e308]", "f.json: invalid JSON at byte 12: ", "-2.5e308"},
+        {"{\"x\": [1, 2,\n 3E+999, 4]}", "f.json: invalid JSON at byte 20: ", "3E+999"},
+    };
+    for (const Case& c : cases) {
+        try {
+            RecordReader::ParseText(c.text, "f.json");
+            ADD_FAILURE() << c.text;
+        } catch (const ContentError& e) {
+            const std::string what = e.what();
+            EXPECT_EQ(what.rfind(c.start, 0), 0u) << what;
+            EXPECT_NE(what.find(std::string("'") + c.number + "'"), std::string::npos) << what;
+            EXPECT_EQ(what.find("json.exception"), std::string::npos) << what;
+        }
+    }
+    EXPECT_EQ(RecordReader::ParseText("[1e308, 4.9e-324]", "ok.json").size(), 2u);
 }
 
 }  // namespace

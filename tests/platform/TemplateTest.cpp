@@ -1,6 +1,9 @@
 // Templates and the resource root.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+
 #include "GameFixture.h"
 #include "platform/CanvasGroup.h"
 #include "platform/ContentError.h"
@@ -33,6 +36,27 @@ TEST_F(TemplateTest, ContentErrorsNameFileAndJsonPath) {
         }
         EXPECT_EQ(fx.game.scene().objectCount(), before) << "a failed build leaves nothing behind";
     }
+}
+
+TEST_F(TemplateTest, DeeplyNestedTemplateIsAContentErrorNotAStackOverflow) {
+    // Children nested 20000 deep: building them one call per level would
+    // run off the end of the stack.
+    std::string text;
+    for (int i = 0; i < 20000; ++i) text += "{\"children\": [";
+    text += "{}";
+    for (int i = 0; i < 20000; ++i) text += "]}";
+    TempDir dir;
+    std::ofstream(dir.path() / "Deep.json") << text;
+    Resources::AddSearchRoot(dir.str());
+    const size_t before = fx.game.scene().objectCount();
+    try {
+        Resources::Instantiate("Deep");
+        ADD_FAILURE() << "a template nested that deep should not load";
+    } catch (const ContentError& e) {
+        EXPECT_EQ(e.file(), (dir.path() / "Deep.json").string());
+        EXPECT_NE(e.detail().find("nest more than"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(fx.game.scene().objectCount(), before);
 }
 
 TEST_F(TemplateTest, IncludedTemplateTakesTheIncludersOverrides) {

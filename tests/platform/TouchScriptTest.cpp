@@ -156,6 +156,9 @@ TEST(TouchScriptParse, MalformedLinesFailAtLoadWithLineNumberAndReason) {
         {"0 down 1 2\n4 tap A/B\n", 2, "still down"},
         {"0 tap A/B\n1 down 1 2\n", 2, "release of the tap on line 1"},
         {"0 tap   \n", 1, "needs the path"},
+        // Any white space separates and trims, not only spaces and tabs.
+        {"0\ftap\v\n", 1, "needs the path"},
+        {"\v\n\f\r\n0\vjump 1 2\n", 3, "unknown verb \"jump\""},
     };
     for (const Case& c : cases) {
         TouchScript s;
@@ -171,6 +174,15 @@ TEST(TouchScriptParse, MalformedLinesFailAtLoadWithLineNumberAndReason) {
     ASSERT_EQ(ok.lines().size(), 2u);
     EXPECT_EQ(ok.lines()[0].path, "Middle/Start UI/Play But");
     EXPECT_EQ(ok.lines()[1].position, Vector2(100, -3.5f));
+
+    // A line of a lone vertical tab is blank; the path of a tap starts after
+    // its verb whatever white space comes before it.
+    TouchScript spaced;
+    EXPECT_TRUE(spaced.Parse("\v\n0\vtap\fMiddle/Play But\v\n2\fdown\v1\f2\n")) << spaced.error();
+    ASSERT_EQ(spaced.lines().size(), 2u);
+    EXPECT_EQ(spaced.lines()[0].lineNumber, 2);
+    EXPECT_EQ(spaced.lines()[0].path, "Middle/Play But");
+    EXPECT_EQ(spaced.lines()[1].position, Vector2(1, 2));
 }
 
 TEST(TouchRecorderTest, RecordsDownMovesAndUpThatReplayToTheSameTouches) {

@@ -199,6 +199,7 @@ TEST(RemoteConfigBadValueTest, MalformedValueKeepsThePreviousSettings) {
         {"a wrong member type", R"([{"Category":5}])", "/remoteConfigDatas/0/Category"},
         {"a share out of range", R"([{"Category":"interstitial","gailv_android":1e300}])", "gailv_android"},
         {"more than one value", R"([], "remoteConfigDatas": [{"Category":"interstitial"}])", "single JSON value"},
+        {"text after a NUL byte", std::string("[]}") + '\0' + R"({"Category":"interstitial"})", "a NUL byte"},
     };
     for (const Case& c : cases) {
         CloudFixture cloud;
