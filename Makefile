@@ -1,11 +1,16 @@
 # make play  — set up, build and start the game (a window when a display is
 #              available, otherwise headless with the autoplay bot)
 # make test  — set up, build and run the whole test suite
+# make fuzz  — build the libFuzzer targets (fuzz/), run each over its seed
+#              corpus; FUZZ_SECONDS=N then fuzzes each for N seconds
 JOBS ?= $(shell nproc)
 PRESET ?= debug
 PLAY_PRESET ?= dev
 
-.PHONY: play test deps build build-play asan tsan bench clean
+FUZZ_SECONDS ?= 0
+FUZZ_TARGETS = $(sort $(basename $(notdir $(wildcard fuzz/fuzz_*.cpp))))
+
+.PHONY: play test deps build build-play asan tsan bench fuzz clean
 
 deps:
 	@bash tools/setup-deps.sh
@@ -40,6 +45,23 @@ tsan: deps
 
 bench: deps build/$(PLAY_PRESET)/build.ninja
 	cmake --build build/$(PLAY_PRESET) -j $(JOBS)
+
+# New inputs and crash files go under build/fuzz; fuzz/corpus/ is only read.
+fuzz: deps
+	@[ -f build/fuzz/build.ninja ] || cmake --preset fuzz
+	cmake --build build/fuzz -j $(JOBS)
+	@set -e; for t in $(FUZZ_TARGETS); do \
+	  echo "== $$t: seed corpus"; \
+	  mkdir -p build/fuzz/artifacts/$$t; \
+	  build/fuzz/$$t -runs=0 -artifact_prefix=build/fuzz/artifacts/$$t/ fuzz/corpus/$$t; \
+	done
+	@set -e; if [ "$(FUZZ_SECONDS)" -gt 0 ]; then for t in $(FUZZ_TARGETS); do \
+	  echo "== $$t: fuzzing for $(FUZZ_SECONDS) s"; \
+	  mkdir -p build/fuzz/corpus/$$t build/fuzz/artifacts/$$t; \
+	  dict=; [ -f fuzz/$$t.dict ] && dict=-dict=fuzz/$$t.dict; \
+	  build/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 $$dict \
+	    -artifact_prefix=build/fuzz/artifacts/$$t/ build/fuzz/corpus/$$t fuzz/corpus/$$t; \
+	done; fi
 
 clean:
 	rm -rf build

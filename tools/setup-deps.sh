@@ -9,6 +9,8 @@ PACKAGES=(
   libsqlite3-dev libsqlitecpp-dev sqlite3 nlohmann-json3-dev libstb-dev libspdlog-dev libfmt-dev
   libcli11-dev libcpp-httplib-dev libglm-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # make fuzz: clang, its libFuzzer and sanitizer runtimes, llvm-symbolizer for readable reports
+  clang libclang-rt-14-dev llvm
   fonts-dejavu-core fonts-wqy-microhei
   xvfb xauth libgl1-mesa-dri mesa-utils
 )
