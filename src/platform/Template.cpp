@@ -15,26 +15,30 @@ namespace orvo {
 
 namespace {
 
-constexpr int kMaxIncludeDepth = 16;
+// Includes followed on the way from a template's root down to one node.
+// Templates that include each other (directly or through a child) add one
+// more on every round, so the bound stops them; plain nesting adds none.
+constexpr int kMaxIncludesOnAPath = 32;
 
 // A node with its includes resolved: the included root's members with the
 // including node's overrides on top.
 struct Resolved {
     nlohmann::json node;
     std::string file;   // where the node's own members come from
+    int includes = 0;   // includes followed to resolve it
 };
 
-Resolved Resolve(const RecordReader& at, int depth) {
+Resolved Resolve(const RecordReader& at, int includesAbove) {
     const auto& j = at.json();
     if (!j.is_object()) at.Fail("expected an object");
-    if (!j.contains("template")) return {j, at.file()};
-    if (depth > kMaxIncludeDepth) at.Fail("templates include each other too deeply (a cycle?)");
+    if (!j.contains("template")) return {j, at.file(), 0};
+    if (includesAbove >= kMaxIncludesOnAPath) at.Fail("templates include each other too deeply (a cycle?)");
     RecordReader includeAt = at.Child("template");
     if (!includeAt.json().is_string()) includeAt.Fail("expected a resource path");
     std::string path = includeAt.json().get<std::string>();
     auto included = Resources::LoadJson(path);
     if (!included) includeAt.Fail("no template at \"" + path + "\"");
-    Resolved base = Resolve(RecordReader(*included, Resources::FilePath(path)), depth + 1);
+    Resolved base = Resolve(RecordReader(*included, Resources::FilePath(path)), includesAbove + 1);
     nlohmann::json merged = base.node;
     for (auto& [key, value] : j.items()) {
         if (key == "template") continue;
@@ -49,7 +53,7 @@ Resolved Resolve(const RecordReader& at, int depth) {
             merged[key] = value;
         }
     }
-    return {merged, at.file()};
+    return {merged, at.file(), base.includes + 1};
 }
 
 void ApplyTransform(const RecordReader& r, GameObject* obj) {
@@ -62,9 +66,9 @@ void ApplyTransform(const RecordReader& r, GameObject* obj) {
     if (r.Has("scale")) t->set_localScale(ComponentReader::ToVector3(r.Child("scale")));
 }
 
-GameObject* Build(Scene& scene, const RecordReader& at, int depth, bool createObjects,
+GameObject* Build(Scene& scene, const RecordReader& at, int includesAbove, bool createObjects,
                   std::vector<GameObject*>& created) {
-    Resolved resolved = Resolve(at, depth);
+    Resolved resolved = Resolve(at, includesAbove);
     // Members of a resolved node may come from an included file; errors
     // still point at the including node's path, which is where to look.
     RecordReader r(resolved.node, at.file(), at.path());
@@ -123,7 +127,7 @@ GameObject* Build(Scene& scene, const RecordReader& at, int depth, bool createOb
         RecordReader kids = r.Child("children");
         if (!kids.json().is_array()) kids.Fail("expected an array");
         for (size_t i = 0; i < kids.size(); ++i) {
-            GameObject* child = Build(scene, kids.At(i), depth + 1, createObjects, created);
+            GameObject* child = Build(scene, kids.At(i), includesAbove + resolved.includes, createObjects, created);
             if (child) child->transform()->SetParent(obj->transform(), false);
         }
     }

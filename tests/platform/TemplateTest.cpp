@@ -59,6 +59,39 @@ TEST_F(TemplateTest, DeeplyNestedTemplateIsAContentErrorNotAStackOverflow) {
     EXPECT_EQ(fx.game.scene().objectCount(), before);
 }
 
+TEST_F(TemplateTest, IncludeCyclesAreRefusedButDeepTreesMayInclude) {
+    TempDir dir;
+    auto write = [&](const std::string& name, const std::string& text) { std::ofstream(dir.path() / (name + ".json")) << text; };
+    write("Self", R"({"template": "Self"})");
+    write("Ping", R"({"name": "Ping", "children": [{"template": "Pong"}]})");
+    write("Pong", R"({"name": "Pong", "children": [{"template": "Ping"}]})");
+    write("Leaf", R"({"name": "Leaf", "components": [{"type": "CanvasGroup"}]})");
+    // Twenty plain levels, then a node that includes Leaf.
+    std::string deep;
+    for (int i = 0; i < 20; ++i) deep += R"({"name": "L)" + std::to_string(i) + R"(", "children": [)";
+    deep += R"({"template": "Leaf"})";
+    for (int i = 0; i < 20; ++i) deep += "]}";
+    write("DeepTree", deep);
+    Resources::AddSearchRoot(dir.str());
+
+    for (const char* cyclic : {"Self", "Ping"}) {
+        const size_t before = fx.game.scene().objectCount();
+        try {
+            Resources::Instantiate(cyclic);
+            ADD_FAILURE() << cyclic << " includes itself and should not load";
+        } catch (const ContentError& e) {
+            EXPECT_NE(e.detail().find("a cycle?"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(fx.game.scene().objectCount(), before) << cyclic;
+    }
+    GameObject* tree = Resources::Instantiate("DeepTree");
+    ASSERT_NE(tree, nullptr);
+    Transform* leaf = tree->transform();
+    while (leaf->childCount() > 0) leaf = leaf->GetChild(0);
+    EXPECT_EQ(leaf->gameObject()->name(), "Leaf");
+    EXPECT_NE(leaf->gameObject()->GetComponent<CanvasGroup>(), nullptr);
+}
+
 TEST_F(TemplateTest, IncludedTemplateTakesTheIncludersOverrides) {
     GameObject* outer = Resources::Instantiate("Prefabs/Bad/Include");
     ASSERT_NE(outer, nullptr);
