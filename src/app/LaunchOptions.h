@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/DebugSwitches.h"
+
 struct LaunchOptions {
     bool headless = false;
     long frames = -1;            // -1: until quit (headless default below)
@@ -25,6 +27,7 @@ struct LaunchOptions {
     long screenshotFrame = 1;    // which frame (counted from 1)
     bool autoplay = false;       // the bot plays (--autoplay)
     int levels = 0;              // > 0: stop after that many closed levels
+    orvo::DebugSwitches debugSwitches;  // --debug-draw (development builds)
 
     // Frames a headless run plays when no --frames is given.
     static constexpr long kDefaultHeadlessFrames = 600;

@@ -15,6 +15,7 @@
 #include "level/PlayTrace.h"
 #include "platform/AppSettings.h"
 #include "platform/Application.h"
+#include "platform/DebugDraw.h"
 #include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -72,6 +73,7 @@ bool Launcher::SetUp() {
 
     engine_ = std::make_unique<Engine>();
     if (options_.checkContent) return true;  // inspects the content only
+    if (options_.debugSwitches.any()) DebugDraw::Install(options_.debugSwitches);
     GameObject* scene = Resources::Instantiate(kFirstScene);
     if (!scene) {
         Log::Error(std::string("No first scene at ") + Resources::Root() + "/" + kFirstScene + ".json");

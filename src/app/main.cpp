@@ -7,6 +7,8 @@
 #include "ads/AdsDataRebuild.h"
 #include "app/Launcher.h"
 #include "platform/AppSettings.h"
+#include "platform/Application.h"
+#include "platform/DebugSwitches.h"
 #include "platform/Log.h"
 
 int main(int argc, char** argv) {
@@ -52,7 +54,19 @@ int main(int argc, char** argv) {
                                          "frame limit)")
         ->check(CLI::PositiveNumber)
         ->needs(autoplay);
+    std::string debugDraw;
+    std::string debugDrawHelp = "Development builds: draw debug lines, a comma-separated list of";
+    for (const auto& info : orvo::DebugSwitches::All())
+        debugDrawHelp += std::string("\n  ") + info.name + ": " + info.help;
+    auto* debugDrawOption = app.add_option("--debug-draw", debugDraw, debugDrawHelp);
     CLI11_PARSE(app, argc, argv);
+    if (debugDrawOption->count() > 0) {
+        std::string error;
+        if (!orvo::DebugSwitches::Parse(debugDraw, orvo::Application::isDevelopmentBuild(), o.debugSwitches, error)) {
+            std::fprintf(stderr, "--debug-draw: %s\n", error.c_str());
+            return 106;
+        }
+    }
     if (rebuildAds) return AdsDataRebuild::RunTool(o.contentDir);
     if (!adsConfig.empty()) orvo::AppSettings::Set("ads_config", adsConfig);
     if (!remoteConfigUrl.empty()) orvo::AppSettings::Set("remote_config_url", remoteConfigUrl);

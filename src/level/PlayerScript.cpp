@@ -10,6 +10,7 @@
 #include "platform/Collider.h"
 #include "platform/Collision.h"
 #include "platform/ComponentRegistry.h"
+#include "platform/DebugDraw.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -244,6 +245,10 @@ void PlayerScript::FixedUpdate() {
 }
 
 void PlayerScript::Update() {
+    // Recorded in and out of play: a ball rolling on after a goal is still
+    // worth seeing.
+    if (DebugDraw* debug = DebugDraw::Active(DebugSwitch::BallPath))
+        debug->AddPathPoint("ball", transform()->position(), Color(1.0f, 0.45f, 0.1f, 1.0f));
     if (!OrvoSceneManager::Instance()->IsPlay()) return;
     SetLastTouchPos();
     UndateTrail();

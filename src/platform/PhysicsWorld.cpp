@@ -12,6 +12,7 @@
 
 #include "platform/Behaviour.h"
 #include "platform/CharacterJoint.h"
+#include "platform/ColliderOutline.h"
 #include "platform/Collider.h"
 #include "platform/Collision.h"
 #include "platform/Engine.h"
@@ -1155,6 +1156,20 @@ float PhysicsWorld::HingeAngle(const Joint* hinge) const {
     if (it == impl_->jointRecords.end()) return 0;
     auto* h = dynamic_cast<btHingeConstraint*>(it->second.constraint);
     return h ? h->getHingeAngle() * Mathf::Rad2Deg : 0.0f;
+}
+
+void PhysicsWorld::DrawColliderOutlines(DebugDraw& draw) const {
+    const Color kTrigger{1.0f, 0.85f, 0.1f, 1.0f};
+    const Color kStatic{0.3f, 0.6f, 1.0f, 1.0f};
+    const Color kRigid{0.2f, 1.0f, 0.3f, 1.0f};
+    for (const auto& body : impl_->bodies) {
+        if (!body->inWorld) continue;
+        Color color = body->isTrigger() ? kTrigger : body->kind() == PhysicsBody::Kind::Static ? kStatic : kRigid;
+        // Statics never wake, so only moving bodies show their sleep.
+        if (body->kind() != PhysicsBody::Kind::Static && body->IsSleeping())
+            color = Color(color.r * 0.45f, color.g * 0.45f, color.b * 0.45f, color.a);
+        for (const Collider* c : body->colliders()) ColliderOutline::Add(*c, color, draw);
+    }
 }
 
 }  // namespace orvo

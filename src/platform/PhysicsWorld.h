@@ -16,6 +16,7 @@
 namespace orvo {
 
 class Collider;
+class DebugDraw;
 class Joint;
 class PhysicsBody;
 class Rigidbody;
@@ -42,6 +43,9 @@ public:
 
     // For the renderer (development builds): draw collider outlines.
     bool debugDrawColliders = false;
+    // Adds the outline of every collider taking part to `draw`: triggers,
+    // statics and rigid bodies (dimmer while asleep) each in their colour.
+    void DrawColliderOutlines(DebugDraw& draw) const;
 
     // Membership, called by the components.
     void AddRigidbody(Rigidbody* rb);

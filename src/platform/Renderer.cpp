@@ -6,6 +6,9 @@
 #include <epoxy/gl.h>
 
 #include "platform/Camera.h"
+#include "platform/DebugDraw.h"
+#include "platform/DebugDrawPass.h"
+#include "platform/Engine.h"
 #include "platform/EffectPass.h"
 #include "platform/Light.h"
 #include "platform/Log.h"
@@ -29,6 +32,7 @@ Renderer::Renderer(Window& window) : window_(window) {}
 
 Renderer::~Renderer() {
     ReleaseTargets();
+    debug_.reset();
     ui_.reset();
     effects_.reset();
     meshes_.reset();
@@ -44,7 +48,8 @@ bool Renderer::Init(const RendererSettings& settings, std::string& error) {
     meshes_ = std::make_unique<MeshPass>();
     effects_ = std::make_unique<EffectPass>();
     ui_ = std::make_unique<UIPass>();
-    if (!meshes_->Init(error) || !effects_->Init(error) || !ui_->Init(error)) {
+    debug_ = std::make_unique<DebugDrawPass>();
+    if (!meshes_->Init(error) || !effects_->Init(error) || !ui_->Init(error) || !debug_->Init(error)) {
         error = "renderer: " + error;
         return false;
     }
@@ -158,7 +163,10 @@ void Renderer::RenderFrame() {
         meshes_->Draw(*cam, *textures_, stats_);
         effects_->Draw(*cam, stats_);
     }
+    const DebugDraw* debug = Engine::Current() ? Engine::Current()->FindSystem<DebugDraw>() : nullptr;
+    if (debug && focus) debug_->DrawWorld(*debug, *focus, width_, height_, stats_);
     ui_->Draw(nullptr, *textures_, stats_);
+    if (debug) debug_->DrawScreen(*debug, width_, height_, stats_);
 
     if (samples_ > 1) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_);

@@ -2,7 +2,8 @@
 // Draws the scene every frame (after LateUpdate) into an offscreen frame
 // of Screen's size: for each enabled camera in depth order its clear, the
 // canvases it renders, its meshes (by culling mask), trails and particles;
-// then the canvases without a camera over everything. The frame is shown
+// then the debug world lines with the main camera, the canvases without a
+// camera over everything and the debug screen lines over those. The frame is shown
 // in the window when the window is visible, and can be read back or
 // written to a PNG.
 //
@@ -18,6 +19,7 @@
 
 namespace orvo {
 
+class DebugDrawPass;
 class EffectPass;
 class MeshPass;
 class TextureCache;
@@ -75,6 +77,7 @@ private:
     std::unique_ptr<MeshPass> meshes_;
     std::unique_ptr<EffectPass> effects_;
     std::unique_ptr<UIPass> ui_;
+    std::unique_ptr<DebugDrawPass> debug_;
     unsigned drawFbo_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;  // multisampled when samples_ > 1
     unsigned resolveFbo_ = 0, resolveColor_ = 0;
     int width_ = 0, height_ = 0;
