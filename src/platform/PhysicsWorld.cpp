@@ -61,7 +61,7 @@ constexpr float kSeamTolerance = 0.01f;  // metres
 // The bodies of the world whose contacts are being found (one at a time).
 const std::vector<std::unique_ptr<PhysicsBody>>* gSteppingBodies = nullptr;
 
-// A box lying level (turned about the vertical at most): its up axis.
+// Whether the object is a box lying level (turned about the vertical at most).
 bool LevelBox(const btCollisionObject* o, const btBoxShape*& box) {
     box = dynamic_cast<const btBoxShape*>(o->getCollisionShape());
     return box && o->getWorldTransform().getBasis().getColumn(1).y() > 0.9999f;
@@ -108,7 +108,9 @@ void SmoothSeam(btManifoldPoint& cp, const btCollisionObject* box, const btColli
                       up * static_cast<const btBoxShape*>(box->getCollisionShape())->getHalfExtentsWithMargin().y();
     btVector3 onFace = onOther - up * (onOther - plane).dot(up);
     const btTransform& boxPose = box->getWorldTransform();
-    const btTransform& otherPose = other->getWorldTransform();
+    // Manifold points keep their local points in the objects' frames (not
+    // in a compound child's).
+    const btTransform& otherPose = other->getCollisionObject()->getWorldTransform();
     cp.m_normalWorldOnB = boxIsB ? up : -up;
     cp.m_positionWorldOnA = boxIsB ? onOther : onFace;
     cp.m_positionWorldOnB = boxIsB ? onFace : onOther;
