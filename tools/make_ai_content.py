@@ -24,6 +24,8 @@ import argparse
 import json
 import os
 
+from content_json import write
+
 # Kit
 SHIRT = "#D7263D"
 SHIRT_STRIPE = "#F4F4F4"
@@ -344,31 +346,7 @@ def controller():
 
 
 # --------------------------------------------------------------------------
-# Output (the layout of tools/make_level_content.py)
-
-
-def compact(value, indent=0):
-    pad = "  " * indent
-    if isinstance(value, dict):
-        inline = json.dumps(value, ensure_ascii=False)
-        if len(inline) <= 110 and "children" not in value:
-            return inline
-        items = [f'{pad}  {json.dumps(k)}: {compact(v, indent + 1)}' for k, v in value.items()]
-        return "{\n" + ",\n".join(items) + "\n" + pad + "}"
-    if isinstance(value, list):
-        inline = json.dumps(value, ensure_ascii=False)
-        if len(inline) <= 110 and not any(isinstance(v, dict) and "children" in v for v in value):
-            return inline
-        items = [pad + "  " + compact(v, indent + 1) for v in value]
-        return "[\n" + ",\n".join(items) + "\n" + pad + "]"
-    return json.dumps(value, ensure_ascii=False)
-
-
-def write(out, path, tree):
-    full = os.path.join(out, path + ".json")
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "w", encoding="utf-8") as f:
-        f.write(compact(tree) + "\n")
+# Output
 
 
 def main():
