@@ -6,6 +6,7 @@
 
 #include "platform/EngineSystem.h"
 #include "platform/Input.h"
+#include "platform/PlayerPrefs.h"
 #include "platform/Time.h"
 
 namespace orvo {
@@ -86,6 +87,9 @@ void Engine::Frame(float unscaledDelta) {
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnRender();
     scene_->FlushDestroys();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameEnd();
+    // Values held back by another program's lock on the store go to the
+    // file as soon as it is free; a frame waits a few milliseconds at most.
+    PlayerPrefs::SaveUnsaved();
 }
 
 void Engine::RunFrames(int count, float dt) {

@@ -36,4 +36,22 @@ void PlayerPrefs::DeleteKey(const std::string& key) { Store()->DeleteKey(key); }
 
 void PlayerPrefs::DeleteAll() { Store()->DeleteAll(); }
 
+void PlayerPrefs::SaveUnsaved() {
+    if (current) current->SaveUnsaved();
+}
+
+// The store is the one in use when the transaction starts: a store swapped
+// meanwhile (tests only) does not receive half of it.
+PlayerPrefs::Transaction::Transaction() : store_(Store()) { store_->BeginTransaction(); }
+
+PlayerPrefs::Transaction::~Transaction() {
+    if (!done_) store_->RollbackTransaction();
+}
+
+void PlayerPrefs::Transaction::Commit() {
+    if (done_) return;
+    done_ = true;
+    store_->CommitTransaction();
+}
+
 }  // namespace orvo

@@ -26,6 +26,32 @@ public:
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
 
+    // Writes that belong together (a price and what it pays for): every
+    // write made while one of these is alive, through any caller, reaches
+    // the file in one transaction at Commit(), so a crash keeps all of them
+    // or none. Reads meanwhile see the new values. One made inside another
+    // joins the outer one. Destroyed without Commit(), it forgets the writes.
+    //
+    //   PlayerPrefs::Transaction purchase;
+    //   GameTools::SetCoin(GameTools::Coin() - price);
+    //   PlayerPrefs::SetInt("IsUnLock" + ball, 1);
+    //   purchase.Commit();
+    class Transaction {
+    public:
+        Transaction();
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+        void Commit();
+
+    private:
+        SettingsStore* store_;
+        bool done_ = false;
+    };
+
+    // Saves writes that waited for another program's lock; once per frame.
+    static void SaveUnsaved();
+
     // Not owned: the caller keeps `store` alive until it is replaced or
     // SetStore(nullptr) is called.
     static void SetStore(SettingsStore* store);

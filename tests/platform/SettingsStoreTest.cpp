@@ -1,7 +1,12 @@
 #include "platform/SettingsStore.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <sqlite3.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
@@ -144,6 +149,9 @@ TEST_F(SettingsStoreTest, StoredValuesOfOtherKindsReadAsTheDefault) {
 struct Damage {
     const char* name;
     void (*apply)(const std::string& file);
+    // What still reads and is copied into the fresh store ("Level" = 3), or
+    // nothing.
+    bool levelSaved;
 };
 
 void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
@@ -190,7 +198,7 @@ TEST_P(SettingsStoreRecoveryTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
     auto store = SettingsStore::Open(file());
     EXPECT_FALSE(store->isInMemory());
     EXPECT_FALSE(store->HasKey("key1"));
-    EXPECT_FALSE(store->HasKey("Level"));
+    EXPECT_EQ(store->GetInt("Level", -1), GetParam().levelSaved ? 3 : -1);
     store->SetInt("Level", 4);
     EXPECT_EQ(store->GetInt("Level"), 4);
 
@@ -209,8 +217,9 @@ TEST_P(SettingsStoreRecoveryTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, SettingsStoreRecoveryTest,
-                         ::testing::Values(Damage{"TextFile", WriteText}, Damage{"SmashedPages", SmashPages},
-                                           Damage{"UnusedPages", ClaimUnusedPages}),
+                         ::testing::Values(Damage{"TextFile", WriteText, false},
+                                           Damage{"SmashedPages", SmashPages, false},
+                                           Damage{"UnusedPages", ClaimUnusedPages, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsStoreTest, EachRecoveryKeepsEveryEarlierMovedFile) {
@@ -254,21 +263,229 @@ TEST_F(SettingsStoreTest, UnusableFolderFallsBackToMemoryAndSaysSo) {
     EXPECT_EQ(ReadFile(dir_.path() / "save"), "in the way");
 }
 
-TEST_F(SettingsStoreTest, FailedWriteIsLoggedWithTheKeyAndDoesNotThrow) {
+// Another program holding the write lock (a second copy of the game, a
+// backup tool) must neither lose the writes nor freeze the frames.
+TEST_F(SettingsStoreTest, WritesMadeWhileAnotherProgramHoldsTheLockAreSavedInOrderOnceItIsFree) {
     auto store = SettingsStore::Open(file());
     store->SetInt("Coin", 1);
-    // Another connection holds the write lock past the store's busy wait.
     sqlite3* blocker = nullptr;
     ASSERT_EQ(sqlite3_open(file().c_str(), &blocker), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(blocker, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     LogCapture log;
     EXPECT_NO_THROW(store->SetInt("Coin", 2));
+    store->SetInt("Level", 5);
+    store->SetString("NowBall", "Coin2");
+    store->DeleteKey("Gone");
+    store->SetInt("Coin", 3);
+    EXPECT_EQ(store->unsavedCount(), 5u);
+    EXPECT_EQ(store->GetInt("Coin"), 3) << "reads see the values held back";
+    EXPECT_EQ(store->GetInt("Level"), 5);
+    EXPECT_EQ(store->GetString("NowBall"), "Coin2");
+    EXPECT_EQ(log.Count(LogLevel::Warning, "database is locked"), 1) << "one warning, not one per write";
+    store->SaveUnsaved();  // a frame while the lock is still held
+    EXPECT_EQ(store->unsavedCount(), 5u);
+    EXPECT_EQ(SettingsStore::Open(file())->GetInt("Coin"), 1) << "nothing half-written meanwhile";
+
     sqlite3_exec(blocker, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(blocker);
-    EXPECT_EQ(log.Count(LogLevel::Error, "\"Coin\": database is locked"), 1);
-    EXPECT_EQ(store->GetInt("Coin"), 1);
-    store->SetInt("Coin", 3);  // the store keeps working once the lock is gone
-    EXPECT_EQ(store->GetInt("Coin"), 3);
+    store->set_logSaves(true);
+    store->SaveUnsaved();  // the next frame
+    EXPECT_EQ(store->unsavedCount(), 0u);
+    std::vector<std::string> saves;
+    for (const std::string& line : log.texts())
+        if (line.rfind("Settings store: saved ", 0) == 0) saves.push_back(line.substr(22));
+    EXPECT_EQ(saves, (std::vector<std::string>{"{\"Coin\":2}", "{\"Level\":5}", "{\"NowBall\":\"Coin2\"}",
+                                               "{\"Gone\":null}", "{\"Coin\":3}"}));
+    auto other = SettingsStore::Open(file());
+    EXPECT_EQ(other->GetInt("Coin"), 3);
+    EXPECT_EQ(other->GetInt("Level"), 5);
+    EXPECT_EQ(other->GetString("NowBall"), "Coin2");
+}
+
+TEST_F(SettingsStoreTest, ValuesStillHeldBackAtExitAreSavedWhenTheLockGoesInTime) {
+    auto store = SettingsStore::Open(file());
+    sqlite3* blocker = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &blocker), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(blocker, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store->SetInt("Level", 9);
+    ASSERT_EQ(store->unsavedCount(), 1u);
+    sqlite3_exec(blocker, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(blocker);
+    store.reset();
+    EXPECT_EQ(SettingsStore::Open(file())->GetInt("Level"), 9);
+}
+
+TEST_F(SettingsStoreTest, ATransactionReachesTheFileWholeAtItsCommit) {
+    auto store = SettingsStore::Open(file());
+    store->SetInt("Coin", 1500);
+    auto other = SettingsStore::Open(file());
+    LogCapture log;
+    store->set_logSaves(true);
+
+    store->BeginTransaction();
+    store->SetInt("Coin", 500);
+    store->BeginTransaction();  // a part of the purchase that has its own
+    store->SetInt("IsUnLockCoin2", 1);
+    store->CommitTransaction();
+    EXPECT_TRUE(store->inTransaction());
+    EXPECT_EQ(store->GetInt("Coin"), 500) << "the writer sees its own writes";
+    EXPECT_EQ(store->GetInt("IsUnLockCoin2"), 1);
+    EXPECT_EQ(other->GetInt("Coin"), 1500) << "the file has none of it yet";
+    EXPECT_FALSE(other->HasKey("IsUnLockCoin2"));
+    store->CommitTransaction();
+    EXPECT_FALSE(store->inTransaction());
+    EXPECT_EQ(other->GetInt("Coin"), 500);
+    EXPECT_EQ(other->GetInt("IsUnLockCoin2"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Info, "Settings store: saved {\"Coin\":500,\"IsUnLockCoin2\":1}"), 1)
+        << "one transaction";
+
+    store->BeginTransaction();
+    store->SetInt("Coin", 0);
+    store->RollbackTransaction();
+    EXPECT_EQ(store->GetInt("Coin"), 500);
+    EXPECT_EQ(other->GetInt("Coin"), 500);
+}
+
+TEST_F(SettingsStoreTest, AValueOfTheWrongTypeIsLoggedOnceWithItsKeyAndType) {
+    SettingsStore::Open(file());
+    Exec(file(), "INSERT INTO kv VALUES ('Level', '12'), ('NowBall', 7)");
+    auto store = SettingsStore::Open(file());
+    LogCapture log;
+    EXPECT_EQ(store->GetInt("Level", 1), 1);
+    EXPECT_EQ(store->GetInt("Level", 1), 1);
+    EXPECT_EQ(store->GetString("NowBall", "Coin4"), "Coin4");
+    EXPECT_EQ(log.Count(LogLevel::Warning, "\"Level\" holds text, not an integer"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "\"NowBall\" holds an integer, not text"), 1);
+}
+
+// A page of the table in the middle of the file smashed: the rows on the
+// other pages still read.
+void SmashOneLeafPage(const std::string& file) {
+    {
+        auto store = SettingsStore::Open(file);
+        store->SetInt("Coin", 2500);
+        store->SetInt("Level", 17);
+        store->SetString("NowBall", "Box3");  // "N" sorts before the filler
+        for (int i = 0; i < 400; ++i) {
+            char key[16];
+            std::snprintf(key, sizeof key, "fill%03d", i);
+            store->SetString(key, "marker-" + std::string(key) + std::string(80, '.'));
+        }
+    }
+    std::string bytes = ReadFile(file);
+    const size_t pageSize = (static_cast<unsigned char>(bytes[16]) << 8) | static_cast<unsigned char>(bytes[17]);
+    const size_t at = bytes.find("marker-fill200");
+    ASSERT_NE(at, std::string::npos);
+    const size_t page = at / pageSize;
+    ASSERT_GT(page, 1u);
+    for (size_t i = page * pageSize; i < (page + 1) * pageSize; ++i) bytes[i] = static_cast<char>(0xA5);
+    WriteFile(file, bytes);
+}
+
+TEST_F(SettingsStoreTest, EveryKeyThatStillReadsFromADamagedStoreIsCopiedIntoTheFreshOne) {
+    fs::create_directories(fs::path(file()).parent_path());
+    SmashOneLeafPage(file());
+    if (HasFatalFailure()) return;
+    const std::string damaged = ReadFile(file());
+    LogCapture log;
+    auto store = SettingsStore::Open(file());
+    EXPECT_FALSE(store->isInMemory());
+    EXPECT_EQ(store->GetInt("Level"), 17);
+    EXPECT_EQ(store->GetInt("Coin"), 2500);
+    EXPECT_EQ(store->GetString("NowBall"), "Box3");
+    EXPECT_TRUE(store->HasKey("fill000"));
+    EXPECT_TRUE(store->HasKey("fill399"));
+    EXPECT_FALSE(store->HasKey("fill200"));
+    const auto aside = MovedAside();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadFile(aside[0]), damaged) << "the damaged copy is kept as it was";
+    ASSERT_EQ(log.Count(LogLevel::Error, "Keys saved from it: \"Coin\", \"Level\", \"NowBall\", \"fill000\""), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, "Lost: the keys between \"fill"), 1);
+    store.reset();
+    EXPECT_EQ(SettingsStore::Open(file())->GetInt("Level"), 17) << "saved into the file, not only in memory";
+}
+
+TEST_F(SettingsStoreTest, AnotherProgramsDatabaseIsMovedAsideUntouched) {
+    fs::create_directories(fs::path(file()).parent_path());
+    Exec(file(), "CREATE TABLE photos(id INTEGER PRIMARY KEY, name TEXT); INSERT INTO photos VALUES (1, 'beach')");
+    const std::string foreign = ReadFile(file());
+    LogCapture log;
+    auto store = SettingsStore::Open(file());
+    EXPECT_FALSE(store->isInMemory());
+    const auto aside = MovedAside();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadFile(aside[0]), foreign) << "byte for byte: no WAL switch, no table of ours added";
+    EXPECT_EQ(log.Count(LogLevel::Error, "another program's database"), 1);
+    store->SetInt("Level", 2);
+    EXPECT_EQ(store->GetInt("Level"), 2);
+}
+
+TEST_F(SettingsStoreTest, AKvTableOfTheWrongShapeIsCaughtAtOpenAndItsRowsKept) {
+    fs::create_directories(fs::path(file()).parent_path());
+    // An integer key: every write of ours would fail with "datatype mismatch".
+    Exec(file(), "CREATE TABLE kv(key INTEGER PRIMARY KEY, value); INSERT INTO kv VALUES (7, 'seven')");
+    LogCapture log;
+    auto store = SettingsStore::Open(file());
+    EXPECT_FALSE(store->isInMemory());
+    EXPECT_EQ(MovedAside().size(), 1u);
+    EXPECT_EQ(log.Count(LogLevel::Error, "wrong shape (key INTEGER PRIMARY KEY, value)"), 1);
+    EXPECT_EQ(store->GetString("7"), "seven");
+    store->SetInt("Level", 3);
+    EXPECT_EQ(log.Count(LogLevel::Error, "datatype mismatch"), 0);
+    store.reset();
+    EXPECT_EQ(SettingsStore::Open(file())->GetInt("Level"), 3);
+}
+
+// Root writes through permissions; an immutable file is read-only for
+// everyone. Returns false where the file system or the user cannot do it.
+bool SetImmutable(const std::string& file, bool on) {
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return ok;
+}
+
+TEST_F(SettingsStoreTest, AReadOnlyStoreIsPlayedWithItsValuesAndNeverMovedAside) {
+    {
+        auto store = SettingsStore::Open(file());
+        store->SetInt("Level", 23);
+        store->SetInt("Coin", 4100);
+    }
+    const std::string before = ReadFile(file());
+    bool readOnly = false;
+    if (::geteuid() != 0) readOnly = ::chmod(file().c_str(), 0444) == 0;
+    else readOnly = SetImmutable(file(), true);
+    if (!readOnly) GTEST_SKIP() << "cannot make " << file() << " read-only here";
+    struct Restore {
+        std::string file;
+        ~Restore() {
+            SetImmutable(file, false);
+            ::chmod(file.c_str(), 0644);
+        }
+    } restore{file()};
+
+    LogCapture log;
+    auto store = SettingsStore::Open(file());
+    EXPECT_FALSE(store->isInMemory());
+    EXPECT_TRUE(store->isReadOnly());
+    EXPECT_TRUE(MovedAside().empty());
+    EXPECT_EQ(store->GetInt("Level"), 23);
+    EXPECT_EQ(store->GetInt("Coin"), 4100);
+    store->SetInt("Level", 24);
+    store->DeleteKey("Coin");
+    EXPECT_EQ(store->GetInt("Level"), 24) << "the session goes on with its writes";
+    EXPECT_FALSE(store->HasKey("Coin"));
+    EXPECT_EQ(log.Count(LogLevel::Warning, file() + " is read-only ("), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "progress will not be saved"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error, ""), 0);
+    store.reset();
+    EXPECT_EQ(ReadFile(file()), before);
 }
 
 }  // namespace
