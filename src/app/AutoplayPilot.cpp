@@ -130,7 +130,7 @@ void AutoplayPilot::Replan(bool force) {
         hazards_.push_back({ai->transform()->position(), hard, soft});
     }
     OrvoSceneManager* scene = OrvoSceneManager::Instance();
-    if (!chestAvailable_ && GameTools::KeyCount() + scene->AcquisitionKey >= 2)
+    if (!chestAvailable_ && GameTools::SaturatingAdd(GameTools::KeyCount(), scene->AcquisitionKey) >= 2)
         for (const auto& key : scene->PlacedKeys())
             if (key && key->gameObject()->activeInHierarchy())
                 hazards_.push_back({key->transform()->position(), kKeyHard, kKeySoft});

@@ -1,12 +1,13 @@
 #include "core/GameTools.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/PlayerPrefs.h"
 
 using orvo::PlayerPrefs;
 
-int GameTools::Level() { return PlayerPrefs::GetInt("Level", 1); }
+int GameTools::Level() { return std::max(1, PlayerPrefs::GetInt("Level", 1)); }
 
 void GameTools::SetLevel(int value) {
     PlayerPrefs::SetInt("Level", value);
@@ -25,6 +26,19 @@ int GameTools::Coin() { return PlayerPrefs::GetInt("Coin", 0); }
 void GameTools::SetCoin(int value) {
     PlayerPrefs::SetInt("Coin", value);
     updateCoinAction.Invoke();
+}
+
+void GameTools::AddCoin(int amount) { SetCoin(SaturatingAdd(Coin(), amount)); }
+
+int GameTools::SaturatingAdd(int a, int b) {
+    long long sum = static_cast<long long>(a) + b;
+    return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+int GameTools::SaturatingMul(int a, int b) {
+    long long product = static_cast<long long>(a) * b;
+    return static_cast<int>(
+        std::clamp<long long>(product, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 int GameTools::KeyCount() { return PlayerPrefs::GetInt("KeyCount", 0); }

@@ -16,12 +16,16 @@ public:
     static inline orvo::Action<> updateCoinAction;
     static inline orvo::Action<> updateKeyCountAction;
 
+    // A stored level below 1 (no such level exists) reads as 1.
     static int Level();
     static void SetLevel(int value);
     static std::string NowBall();
     static void SetNowBall(const std::string& value);
     static int Coin();
     static void SetCoin(int value);
+    // Coin + amount, saturating at the largest int (and at the smallest for
+    // a negative amount) rather than wrapping.
+    static void AddCoin(int amount);
     // Stored clamped to 0..3.
     static int KeyCount();
     static void SetKeyCount(int value);
@@ -62,6 +66,10 @@ public:
     static void SetTouchSen(float v) { touchsen = v; }
     static float DownForce() { return downforce; }
     static void SetDownForce(float v) { downforce = v; }
+
+    // Sums and products of stored counts that stop at the ends of int.
+    static int SaturatingAdd(int a, int b);
+    static int SaturatingMul(int a, int b);
 
     // Start values, for the tuning panel's reset and for tests.
     static void ResetTuning();

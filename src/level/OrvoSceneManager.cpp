@@ -1,5 +1,6 @@
 #include "level/OrvoSceneManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "ads/AdsController.h"
@@ -101,8 +102,12 @@ bool OrvoSceneManager::LoadPanl(int level) {
     return true;
 }
 
+void OrvoSceneManager::PlayLevelInstead(int level) { levelInstead_ = std::max(1, level); }
+
+int OrvoSceneManager::LevelToPlay() const { return levelInstead_ ? *levelInstead_ : GameTools::Level(); }
+
 void OrvoSceneManager::LoadLevel() {
-    if (!LoadPanl(GameTools::Level())) return;
+    if (!LoadPanl(LevelToPlay())) return;
     LoadPlayer(PlayerPos);
     Coinlist.clear();
     for (const Vector3& pos : CoinPos) LoadCoin(pos);
@@ -179,7 +184,7 @@ void OrvoSceneManager::EndLevel(bool win) {
     } else if (win) {
         // The top bar follows the stored key count through its change
         // notification.
-        GameTools::SetKeyCount(GameTools::KeyCount() + AcquisitionKey);
+        GameTools::SetKeyCount(GameTools::SaturatingAdd(GameTools::KeyCount(), AcquisitionKey));
         ui->OpenUI("EndUI", UILayer::Middle);
     } else {
         ui->OpenUI("ReviveUI", UILayer::Middle);
@@ -187,9 +192,14 @@ void OrvoSceneManager::EndLevel(bool win) {
 }
 
 void OrvoSceneManager::LevelClose(bool isup) {
-    lastClosed_ = {GameTools::Level(), layoutName_, lastOutcome_, isup};
+    const int level = LevelToPlay();
+    lastClosed_ = {level, layoutName_, lastOutcome_, isup};
     ++closedLevels_;
-    if (isup) GameTools::SetLevel(GameTools::Level() + 1);
+    if (isup) {
+        levelInstead_.reset();
+        // The last level number stays the last one rather than wrapping.
+        GameTools::SetLevel(GameTools::SaturatingAdd(level, 1));
+    }
     IsCoinLevel = false;
     ReMovePanl();
     if (_playerScript) _playerScript->Recycle();

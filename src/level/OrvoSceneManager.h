@@ -42,6 +42,13 @@ public:
 
     void Init();
     void LoadLevel();
+    // A development run (--play-level): the level loader places `level`
+    // instead of the stored one until a level is closed with advance, and
+    // the stored level is only written then (to the level after it), so a
+    // player's progress is left alone unless that level is played through.
+    void PlayLevelInstead(int level);
+    // The level LoadLevel places: the one of PlayLevelInstead, or the stored one.
+    int LevelToPlay() const;
     void ShowLevel();
     void EndLevel(bool win);
     void LevelClose(bool isup);
@@ -105,6 +112,7 @@ private:
     std::string layoutPath_;
     std::string layoutName_;
     std::optional<bool> lastOutcome_;
+    std::optional<int> levelInstead_;
     int closedLevels_ = 0;
     ClosedLevel lastClosed_;
 };

@@ -52,7 +52,7 @@ void CoinLevelEndUI::OnCoinBut() {
     UIBase::Close();
     AudioManager::Instance()->Play("TouchUI");
     CountUpThen(this);
-    GameTools::SetCoin(GameTools::Coin() + OrvoSceneManager::Instance()->AcquisitionCoin);
+    GameTools::AddCoin(OrvoSceneManager::Instance()->AcquisitionCoin);
 }
 
 void CoinLevelEndUI::OnAdsBut() {
@@ -64,5 +64,5 @@ void CoinLevelEndUI::OnAdsBut() {
 void CoinLevelEndUI::adsBack() {
     UIBase::Close();
     CountUpThen(this);
-    GameTools::SetCoin(GameTools::Coin() + kAdsMultiplier * OrvoSceneManager::Instance()->AcquisitionCoin);
+    GameTools::AddCoin(GameTools::SaturatingMul(kAdsMultiplier, OrvoSceneManager::Instance()->AcquisitionCoin));
 }

@@ -111,7 +111,7 @@ void EndUI::CoinAim() {
     CoinText->gameObject()->SetActive(true);
     if (auto* top = GlobalCanvas::Instance()->FindUI<TopCoinUI>("TopCoinUI", UILayer::Middle))
         top->SetCoinText([this] { OnConBut(); });
-    GameTools::SetCoin(GameTools::Coin() + prize);
+    GameTools::AddCoin(prize);
 }
 
 void EndUI::OnGetBallUIBut() {

@@ -5,6 +5,7 @@
 #include "platform/Button.h"
 #include "platform/GameObject.h"
 #include "platform/Image.h"
+#include "platform/PlayerPrefs.h"
 #include "platform/SkeletonGraphic.h"
 #include "platform/Text.h"
 #include "screens/LoadResource.h"
@@ -56,11 +57,14 @@ void RanBoxItemScript::OnOpenBox() {
     AudioManager::Instance()->Play("TouchUI");
     _RanBoxUI->AddOpenCount();
     Box->SetAnimation(0, "fire1", false);
+    // The key and the prize it opens are saved together.
+    PlayerPrefs::Transaction opening;
     if (isBall_) {
         _RanBoxUI->OpenNewBall();
         if (ShopUIContent* pages = _RanBoxUI->ShopPages()) pages->UnlockBoxBoll(BallName);
     } else {
-        GameTools::SetCoin(GameTools::Coin() + _coin);
+        GameTools::AddCoin(_coin);
     }
     GameTools::SetKeyCount(GameTools::KeyCount() - 1);
+    opening.Commit();
 }

@@ -9,6 +9,7 @@
 #include "platform/CanvasGroup.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/GameObject.h"
+#include "platform/PlayerPrefs.h"
 #include "platform/Random.h"
 #include "platform/Ref.h"
 #include "platform/Time.h"
@@ -144,8 +145,14 @@ void RanBoxUI::Close() {
     IsShow = false;
     AdsBut->gameObject()->SetActive(true);
     gameObject()->SetActive(false);
-    GameTools::SetKeyCount(0);
-    OrvoSceneManager::Instance()->LevelClose(true);
+    {
+        // The keys go with the level they end: a game stopped here neither
+        // loses the keys nor replays the level without them.
+        PlayerPrefs::Transaction leave;
+        GameTools::SetKeyCount(0);
+        OrvoSceneManager::Instance()->LevelClose(true);
+        leave.Commit();
+    }
     UIBase::Close();
 }
 

@@ -91,8 +91,12 @@ void ShopItemScript::OnToggle(bool ison) {
 }
 
 void ShopItemScript::UnLock() {
-    AudioManager::Instance()->Play("GetBall");
     SetIsUnLock(true);
+    ShowUnLock();
+}
+
+void ShopItemScript::ShowUnLock() {
+    AudioManager::Instance()->Play("GetBall");
     _ShopUIContent->InspectIsAllLock(_ShopItemEnum);
     if (_Text) _Text->transform()->parent()->gameObject()->SetActive(false);
 }
@@ -104,9 +108,28 @@ void ShopItemScript::Get() {
 }
 
 void ShopItemScript::AddDebris() {
-    SetNowDebrisCount(NowDebrisCount() + 1);
-    SetText();
-    if (NowDebrisCount() >= DebrisCount) Get();
+    SaveAward();
+    ShowAward();
+}
+
+void ShopItemScript::SaveAward() {
+    if (_ShopItemEnum != ShopItemEnum::Debris) {
+        SetIsUnLock(true);
+        return;
+    }
+    PlayerPrefs::Transaction fragment;
+    const int count = GameTools::SaturatingAdd(NowDebrisCount(), 1);
+    SetNowDebrisCount(count);
+    if (count >= DebrisCount) SetIsUnLock(true);
+    fragment.Commit();
+}
+
+void ShopItemScript::ShowAward() {
+    if (_Text) SetText();
+    if (!IsUnLock()) return;
+    ShowUnLock();
+    Show();
+    Open();
 }
 
 void ShopItemScript::Twinkle(ItemAction action) {
@@ -127,16 +150,11 @@ void ShopItemScript::Twinkle(ItemAction action, bool /*Continuous*/) { AwardBlin
 
 void ShopItemScript::AwardBlink(int left, ItemAction action) {
     if (left == 0) {
-        Award();
+        ShowAward();
         if (action) action();
         return;
     }
     Twinkle([this, left, action = std::move(action)] { AwardBlink(left - 1, action); });
-}
-
-void ShopItemScript::Award() {
-    if (_ShopItemEnum == ShopItemEnum::Debris) AddDebris();
-    else Get();
 }
 
 bool ShopItemScript::IsUnLock() const { return PlayerPrefs::GetInt(UnLockKey(ItemName), 0) == 1; }

@@ -38,11 +38,22 @@ public:
     void UnLock();
     // One blink of the overlay (0.2 s up, 0.2 s down), then the action.
     void Twinkle(ItemAction action);
-    // The award: three blinks, then the ball (or one fragment of it), then
-    // the action. `Continuous` is always true.
+    // The award: three blinks, then the ball (or one fragment of it) shown,
+    // then the action; the award was saved before (SaveAward). `Continuous`
+    // is always true.
     void Twinkle(ItemAction action, bool Continuous);
     void SetText();
+    // One fragment: saved, then shown (the tenth of a nine ball unlocks it).
     void AddDebris();
+
+    // An award is saved the moment it is paid for and shown afterwards, so
+    // that nothing is paid for that is not saved with the payment.
+    // SaveAward: the store part (the ball unlocked, or one fragment more and
+    // the ball unlocked when they are complete); callers put it in the same
+    // transaction as the price. ShowAward: the visible part (counter, the
+    // unlock sound, the picture, selection).
+    void SaveAward();
+    void ShowAward();
 
     bool IsUnLock() const;
     void SetIsUnLock(bool value);
@@ -67,9 +78,10 @@ public:
     orvo::Text* counter() const { return _Text; }
 
 private:
-    // Three blinks counted down, then the award.
+    // Three blinks counted down, then the award shown.
     void AwardBlink(int left, ItemAction action);
-    void Award();
+    // The visible part of UnLock.
+    void ShowUnLock();
 
     ShopUIContent* _ShopUIContent = nullptr;
     ShopItemEnum _ShopItemEnum = ShopItemEnum::Coin;

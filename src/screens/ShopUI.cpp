@@ -10,11 +10,13 @@
 #include "platform/Button.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/GameObject.h"
+#include "platform/PlayerPrefs.h"
 #include "platform/Ref.h"
 #include "platform/Text.h"
 #include "platform/Time.h"
 #include "platform/Toggle.h"
 #include "screens/ScreenParts.h"
+#include "screens/ShopItemScript.h"
 #include "screens/ShopUIContent.h"
 #include "screens/StartUI.h"
 #include "screens/TopCoinUI.h"
@@ -141,11 +143,20 @@ void ShopUI::OnDebrisCoinBut() { BuyWithCoins(kDebrisPrice); }
 void ShopUI::BuyWithCoins(int price) {
     if (GameTools::Coin() < price) return;
     // Nothing left to award: the coins stay with the player.
-    if (shopUIContent->LockedItems(NowshopItemEnum).empty()) return;
-    GameTools::SetCoin(GameTools::Coin() - price);
+    ShopItemScript* winner = shopUIContent->DrawAward(NowshopItemEnum);
+    if (!winner) return;
+    {
+        // The price and the ball it buys are saved together, before the
+        // blinks: a game stopped during them has both or neither.
+        PlayerPrefs::Transaction purchase;
+        GameTools::SetCoin(GameTools::Coin() - price);
+        winner->SaveAward();
+        purchase.Commit();
+    }
     if (auto* top = GlobalCanvas::Instance()->FindUI<TopCoinUI>("TopCoinUI", UILayer::Top)) top->SetCoinText();
     AudioManager::Instance()->Play("TouchUI");
-    GetBallEvent();
+    AudioManager::Instance()->Play("GetRamBall");
+    shopUIContent->ShowAward();
 }
 
 void ShopUI::OnAdsBut() {

@@ -58,8 +58,9 @@ public:
     const std::vector<orvo::Toggle*>& keySlots() const { return Keys; }
 
 private:
-    // A purchase of the kind shown: 1000 coins, then the award. Nothing when
-    // the coins are short or every ball of the kind is already unlocked.
+    // A purchase of the kind shown: 1000 coins and the award saved in one
+    // transaction, then the blinks that show it. Nothing when the coins are
+    // short or every ball of the kind is already unlocked.
     void BuyWithCoins(int price);
     // The panel is shown exactly while its tab is on.
     static void ShowWhileOn(orvo::Toggle* toggle, orvo::Transform* panel);

@@ -161,26 +161,41 @@ const std::vector<ShopItemScript*>& ShopUIContent::items(ShopItemEnum kind) cons
 }
 
 void ShopUIContent::ShopItemRemGet(ShopItemEnum kind) {
-    std::vector<ShopItemScript*> candidates = LockedItems(kind);
-    if (candidates.empty()) return;
+    ShopItemScript* winner = DrawAward(kind);
+    if (!winner) return;
+    winner->SaveAward();
+    ShowAward();
+}
+
+ShopItemScript* ShopUIContent::DrawAward(ShopItemEnum kind) {
+    awardCandidates_ = LockedItems(kind);
+    awardWinner_ = awardCandidates_.empty()
+                       ? nullptr
+                       : awardCandidates_[Random::Range(0, static_cast<int>(awardCandidates_.size()))];
+    return awardWinner_;
+}
+
+void ShopUIContent::ShowAward() {
+    if (!awardWinner_) return;
     Freeze();
-    if (candidates.size() == 1) {
+    if (awardCandidates_.size() == 1) {
         Ref<ShopUIContent> self(this);
-        candidates.front()->Twinkle([self] { if (self) self->Unfreeze(); }, true);
+        awardWinner_->Twinkle([self] { if (self) self->Unfreeze(); }, true);
         return;
     }
     RamCount = 0;
-    RamDontlockTwinkle(candidates);
+    RamDontlockTwinkle(awardCandidates_);
 }
 
 void ShopUIContent::RamDontlockTwinkle(const std::vector<ShopItemScript*>& candidates) {
     RamCount += 1;
-    ShopItemScript* pick = candidates[Random::Range(0, static_cast<int>(candidates.size()))];
     Ref<ShopUIContent> self(this);
-    if (RamCount == kPreBlinks + 1) {
-        pick->Twinkle([self] { if (self) self->Unfreeze(); }, true);
+    if (RamCount == kPreBlinks + 1 && awardWinner_) {
+        // The winner was drawn (and saved) before the blinks began.
+        awardWinner_->Twinkle([self] { if (self) self->Unfreeze(); }, true);
         return;
     }
+    ShopItemScript* pick = candidates[Random::Range(0, static_cast<int>(candidates.size()))];
     pick->Twinkle([self, candidates] {
         if (self) self->RamDontlockTwinkle(candidates);
     });

@@ -47,8 +47,18 @@ public:
     void UnLockUISetValue();
     void ShopItemInit();
     // Awards one random locked ball of the kind (blinks first); nothing when
-    // every ball of the kind is unlocked.
+    // every ball of the kind is unlocked. The award is saved at once, before
+    // the blinks, which only show it.
     void ShopItemRemGet(ShopItemEnum kind);
+
+    // The two halves of ShopItemRemGet, for a purchase that saves its price
+    // in the same transaction as the award:
+    // DrawAward picks the ball (uniform among the locked ones of the kind;
+    // null when there is none) and remembers the candidates to blink over;
+    // ShowAward runs the blinks that end on it and shows the award, which
+    // the caller has saved (ShopItemScript::SaveAward) in between.
+    ShopItemScript* DrawAward(ShopItemEnum kind);
+    void ShowAward();
     void RamDontlockTwinkle(const std::vector<ShopItemScript*>& candidates);
     // True when every item of the kind is unlocked; then the kind's bottom
     // panel is hidden as well.
@@ -96,6 +106,9 @@ private:
     int ItemIndexCount = 0;
     std::map<ShopItemEnum, std::vector<ShopItemScript*>> ShopItemkeyValue;
     int RamCount = 0;
+    // The award being shown: drawn before it is saved, blinked over after.
+    std::vector<ShopItemScript*> awardCandidates_;
+    ShopItemScript* awardWinner_ = nullptr;
 
     // Every item ever built; the lists above only point at them (the Box
     // list forgets unlocked items as the chest draws from it).

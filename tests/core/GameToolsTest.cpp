@@ -70,7 +70,9 @@ TEST_F(GameToolsTest, ReadsThroughToTheStore) {
     fx.game.store().SetInt("Coin", 250);  // another writer
     EXPECT_EQ(GameTools::Coin(), 250);
     fx.game.store().SetInt("Level", -4);
-    EXPECT_EQ(GameTools::Level(), -4) << "stored values are not validated";
+    EXPECT_EQ(GameTools::Level(), 1) << "no level below 1 exists: it plays as level 1";
+    fx.game.store().SetInt("Level", 0);
+    EXPECT_EQ(GameTools::Level(), 1);
 }
 
 TEST_F(GameToolsTest, TuningValuesStartAtTheirConstants) {

@@ -64,7 +64,7 @@ TEST_F(TopCoinUITest, LevelLabelIsLvDirectlyFollowedByTheNumber) {
     GameTools::SetLevel(12);
     EXPECT_EQ(bar->levelLabel()->text, "Lv.12");
     GameTools::SetLevel(-3);
-    EXPECT_EQ(bar->levelLabel()->text, "Lv.-3");
+    EXPECT_EQ(bar->levelLabel()->text, "Lv.1") << "a stored level below 1 plays, and shows, as level 1";
 }
 
 TEST_F(TopCoinUITest, OpeningWritesTheStoredTotalButCoinChangesDoNot) {
