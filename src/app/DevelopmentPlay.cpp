@@ -31,8 +31,10 @@ void StopBootSplash() {
 
 bool DevelopmentPlay::Start(int level) {
     StopBootSplash();
-    GameTools::SetLevel(level);
     OrvoSceneManager* scene = OrvoSceneManager::Instance();
+    // The player's stored level is not touched unless this level is played
+    // through (the level flow then stores the one after it).
+    scene->PlayLevelInstead(level);
     scene->LoadLevel();
     if (!scene->PlacedLayout() || !scene->_playerScript) {
         Log::Error("--play-level " + std::to_string(level) + ": the level could not be placed");

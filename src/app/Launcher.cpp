@@ -58,6 +58,8 @@ bool Launcher::SetUp() {
     Application::setDataPath(dataDir);
     AppSettings::LoadFile(dataDir);
     store_ = SettingsStore::Open((fs::path(dataDir) / kStoreFile).string());
+    // ORVO_STORE_LOG_SAVES=1: a line per saved transaction (the kill test reads them).
+    store_->set_logSaves(AppSettings::Get("store_log_saves") == "1");
     PlayerPrefs::SetStore(store_.get());
 
     if (!options_.contentDir.empty()) Resources::SetRoot(options_.contentDir);

@@ -9,6 +9,7 @@
 #include "platform/AppSettings.h"
 #include "platform/Application.h"
 #include "platform/DebugSwitches.h"
+#include "platform/DevelopmentOption.h"
 #include "platform/Log.h"
 
 int main(int argc, char** argv) {
@@ -39,7 +40,7 @@ int main(int argc, char** argv) {
     bool rebuildAds = false;
     app.add_flag("--rebuild-ads", rebuildAds,
                  "Rebuild content/AdsData.json from the advert tables (AdvertisementData_AppLovinMax_*.txt) and exit");
-    app.add_option("--play-level", o.playLevel, "After start-up, place level N and start play (skips the screens)")
+    app.add_option("--play-level", o.playLevel, "Development builds: after start-up, place level N and start play (skips the screens)")
         ->check(CLI::PositiveNumber);
     app.add_option("--trace", o.traceFile, "Write one JSON line per physics step while a level is in play");
     app.add_flag("--check-content", o.checkContent,
@@ -64,6 +65,13 @@ int main(int argc, char** argv) {
         std::string error;
         if (!orvo::DebugSwitches::Parse(debugDraw, orvo::Application::isDevelopmentBuild(), o.debugSwitches, error)) {
             std::fprintf(stderr, "--debug-draw: %s\n", error.c_str());
+            return 106;
+        }
+    }
+    if (o.playLevel > 0) {
+        std::string error;
+        if (!orvo::DevelopmentOption::Allowed("--play-level", orvo::Application::isDevelopmentBuild(), error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
             return 106;
         }
     }
