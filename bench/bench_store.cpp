@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include <sqlite3.h>
+
 #include "platform/SettingsStore.h"
 
 namespace {
@@ -24,6 +26,7 @@ public:
         if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
     }
     orvo::SettingsStore& store() { return *store_; }
+    std::string file() const { return dir_ + "/settings.db"; }
 
 private:
     std::string dir_;
@@ -46,6 +49,38 @@ void BM_SetInt(benchmark::State& state) {
     for (auto _ : state) temp.store().SetInt(key, ++value);
 }
 BENCHMARK(BM_SetInt);
+
+// A purchase: the price and the ball in one transaction.
+void BM_PurchaseTransaction(benchmark::State& state) {
+    TempStore temp;
+    int coins = 1 << 30;
+    for (auto _ : state) {
+        temp.store().BeginTransaction();
+        temp.store().SetInt("Coin", coins -= 1000);
+        temp.store().SetInt("IsUnLockCoin2", 1);
+        temp.store().CommitTransaction();
+    }
+}
+BENCHMARK(BM_PurchaseTransaction);
+
+// What a frame pays for a write while another program holds the write lock:
+// the write is held in memory after at most one short wait per frame.
+void BM_SetIntAndFrameWhileLocked(benchmark::State& state) {
+    TempStore temp;
+    temp.store().SetInt("Coin", 0);
+    sqlite3* blocker = nullptr;
+    sqlite3_open(temp.file().c_str(), &blocker);
+    sqlite3_exec(blocker, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    int value = 0;
+    for (auto _ : state) {
+        temp.store().SetInt("Coin", ++value);
+        temp.store().SaveUnsaved();  // the engine's retry at the end of the frame
+    }
+    state.counters["held"] = static_cast<double>(temp.store().unsavedCount());
+    sqlite3_exec(blocker, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(blocker);
+}
+BENCHMARK(BM_SetIntAndFrameWhileLocked)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 }  // namespace
 

@@ -184,9 +184,12 @@ std::string Describe(const Batch& batch) {
     return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+// The keys for a log line: the first ones by name, then how many more.
 std::string KeyList(const std::vector<std::string>& keys) {
+    constexpr size_t kNamed = 24;
     std::string out;
-    for (const std::string& k : keys) out += (out.empty() ? "\"" : ", \"") + k + "\"";
+    for (size_t i = 0; i < keys.size() && i < kNamed; ++i) out += (out.empty() ? "\"" : ", \"") + keys[i] + "\"";
+    if (keys.size() > kNamed) out += " and " + std::to_string(keys.size() - kNamed) + " more";
     return out.empty() ? "none" : out;
 }
 
