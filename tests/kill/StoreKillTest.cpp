@@ -330,8 +330,9 @@ TEST(StoreKillTest, EveryKillLeavesTheCommittedProgressAndAStoreThatOpensAsItIs)
         kill(run.pid, SIGKILL);
         int status = 0;
         waitpid(run.pid, &status, 0);
-        // Lines written before the kill that were not read yet.
-        while (Pump(run, 0)) {
+        // Lines written before the kill that were not read yet (the pipe
+        // reports its end once the game is gone).
+        for (int i = 0; i < 10000 && Pump(run, 10); ++i) {
         }
         for (; parsed < run.lines.size(); ++parsed)
             if (auto batch = SavedBatch(run.lines[parsed])) {
