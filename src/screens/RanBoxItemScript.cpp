@@ -65,6 +65,6 @@ void RanBoxItemScript::OnOpenBox() {
     } else {
         GameTools::AddCoin(_coin);
     }
-    GameTools::SetKeyCount(GameTools::KeyCount() - 1);
+    GameTools::SetKeyCount(GameTools::SaturatingAdd(GameTools::KeyCount(), -1));
     opening.Commit();
 }
