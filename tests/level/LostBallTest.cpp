@@ -1,0 +1,101 @@
+// A ball that can no longer be played ends its level: one that falls well
+// below a bonus level (which has no border) ends it with the collected coins
+// paid by its result screen; one that comes to rest off the pitch ends a
+// normal level as lost, as the border would. A ball lying on the pitch can
+// always be played and ends nothing.
+#include <gtest/gtest.h>
+
+#include "LevelFixture.h"
+#include "UITouch.h"
+#include "core/GlobalCanvas.h"
+#include "level/LostBallWatch.h"
+#include "level/PropScript.h"
+#include "platform/BoxCollider.h"
+#include "platform/Tween.h"
+#include "screens/BootScreenUI.h"
+#include "screens/CoinLevelEndUI.h"
+
+using namespace orvo;
+
+namespace {
+class LostBall {
+public:
+    LostBall() {
+        // The boot screen would open the start screen after its pulses and
+        // place a level over the one under test; the top bar is what the
+        // start screen would have opened.
+        for (UILayer layer : {UILayer::Down, UILayer::Middle, UILayer::MiddleTop, UILayer::Top})
+            if (auto* boot = GlobalCanvas::Instance()->FindUI<BootScreenUI>("BootScreenUI", layer))
+                Tween::KillAll(boot->emblem()->gameObject(), false);
+        GlobalCanvas::Instance()->OpenUI("TopCoinUI", UILayer::Top);
+    }
+    void MoveBallTo(const Vector3& p) {
+        lf.body()->set_velocity(Vector3::zero());
+        lf.ball()->transform()->set_position(p);
+    }
+    // Frames until the level ends, at most n.
+    int FramesUntilEnd(int n) {
+        for (int i = 1; i <= n; ++i) {
+            lf.fx.game.Frames(1);
+            if (!lf.level()->IsPlay()) return i;
+        }
+        return -1;
+    }
+    bool Shown(const char* screen) {
+        UIBase* ui = GlobalCanvas::Instance()->FindUI<UIBase>(screen, UILayer::Middle);
+        return ui && ui->gameObject()->activeInHierarchy();
+    }
+
+    LevelFixture lf;
+};
+}  // namespace
+
+TEST(LostBallTest, ABallFallingOffTheBonusLevelEndsItAndItsCoinsArePaid) {
+    LostBall t;
+    t.lf.Play(5);
+    ASSERT_TRUE(t.lf.Land());
+    ASSERT_TRUE(t.lf.level()->IsCoinLevelPlaced());
+    PropScript* coin = t.lf.level()->PlacedCoins().at(0).get();
+    t.MoveBallTo(coin->transform()->position());
+    t.lf.fx.game.Frames(3);
+    ASSERT_EQ(t.lf.level()->AcquisitionCoin, 1);
+    int coinsBefore = GameTools::Coin();
+
+    // Far beyond the apron: nothing below but the drop.
+    t.MoveBallTo({400, 2, 0});
+    int frames = t.FramesUntilEnd(1200);
+    ASSERT_GT(frames, 0) << "still in play with the ball at y = " << t.lf.ball()->transform()->position().y;
+    EXPECT_LT(t.lf.ball()->transform()->position().y, -LostBallWatch::kFallDepth + 1.0f);
+    EXPECT_EQ(t.lf.level()->LastOutcome(), std::optional<bool>(false));
+    ASSERT_TRUE(t.Shown("CoinLevelEndUI"));
+
+    auto* result = GlobalCanvas::Instance()->FindUI<CoinLevelEndUI>("CoinLevelEndUI", UILayer::Middle);
+    result->OnCoinBut();
+    t.lf.fx.game.Seconds(2.0);
+    EXPECT_EQ(GameTools::Coin(), coinsBefore + 1);
+    EXPECT_EQ(GameTools::Level(), 6) << "the bonus level closed and the next one is placed";
+}
+
+TEST(LostBallTest, ABallAtRestOffThePitchEndsANormalLevelAsLostAfterAFewSeconds) {
+    LostBall t;
+    t.lf.Play(1);
+    ASSERT_TRUE(t.lf.Land());
+    // Lying still on the pitch for longer than the rest time ends nothing.
+    t.lf.fx.game.Seconds(LostBallWatch::kRestSeconds * 2);
+    ASSERT_TRUE(t.lf.level()->IsPlay());
+    ASSERT_TRUE(t.lf.ball()->isCollPanl);
+
+    // Something that is not the pitch (a limp AI player's body, the top of
+    // the goal): no swipe steers the ball there and no flick kicks it.
+    GameObject* ledge = t.lf.fx.game.scene().CreateGameObject("Ledge");
+    ledge->transform()->set_position({8, 1.5f, 20});
+    ledge->AddComponent<BoxCollider>()->set_size({4, 1, 4});
+    t.MoveBallTo({8, 2.55f, 20});
+    int restFrames = static_cast<int>(LostBallWatch::kRestSeconds * 60);
+    int frames = t.FramesUntilEnd(restFrames + 60);
+    ASSERT_GT(frames, 0) << "still in play with the ball resting at " << t.lf.ball()->transform()->position().y;
+    EXPECT_GE(frames, restFrames - 2) << "it waits the rest time out first";
+    EXPECT_FALSE(t.lf.ball()->isCollPanl);
+    EXPECT_EQ(t.lf.level()->LastOutcome(), std::optional<bool>(false));
+    EXPECT_TRUE(t.Shown("ReviveUI"));
+}
