@@ -32,6 +32,9 @@ void StopBootSplash() {
 bool DevelopmentPlay::Start(int level) {
     StopBootSplash();
     GameTools::SetLevel(level);
+    // What the start screen would have opened with the level: the top bar,
+    // whose count-up the bonus level's result screen waits for.
+    GlobalCanvas::Instance()->OpenUI("TopCoinUI", UILayer::Top);
     OrvoSceneManager* scene = OrvoSceneManager::Instance();
     scene->LoadLevel();
     if (!scene->PlacedLayout() || !scene->_playerScript) {

@@ -1,7 +1,8 @@
 #pragma once
 // The development entry point --play-level N: once start-up is done, store
-// Level = N, place that level and start play, skipping the boot and start
-// screens. Also the level part of the run summary.
+// Level = N, open what the start screen opens with a level (the top bar),
+// place that level and start play, skipping the boot and start screens.
+// Also the level part of the run summary.
 #include <nlohmann/json_fwd.hpp>
 
 class DevelopmentPlay {

@@ -95,6 +95,25 @@ TEST(AutoplayBotTest, WinsMostOfTheFirstTwelveLevelsPlacedByPlayLevel) {
     EXPECT_GE(won, 7) << results;
 }
 
+TEST(AutoplayBotTest, LevelsPlacedByPlayLevelCloseThroughTheirResultScreensPayouts) {
+    // Both payouts count up on the top bar before the level closes: the
+    // bonus level's coins (level 5) and, with seed 5, the win screen's
+    // reward box (level 8). The start screen is skipped, so the level
+    // placed by --play-level must open the top bar as that screen would.
+    TempDir dir;
+    for (const char* level : {"5", "8"}) {
+        std::string name = std::string("level") + level;
+        BotRun r = Orvo(dir, name,
+                        std::string("--play-level ") + level +
+                            " --autoplay --levels 1 --frames 8000 --seed 5 --log-level warning");
+        ASSERT_EQ(r.exe.exitCode, 0) << name << "\n" << r.exe.output;
+        EXPECT_EQ(r.summary["levelsClosed"], 1) << name << "\n" << r.exe.output;
+        EXPECT_EQ(r.summary["level"], std::stoi(level) + 1) << name;
+        EXPECT_GT(r.summary["coin"].get<int>(), 0) << name << ": the payout reached the stored coins";
+        EXPECT_EQ(r.exe.output.find("TopCoinUI is inactive"), std::string::npos) << name << "\n" << r.exe.output;
+    }
+}
+
 TEST(AutoplayBotTest, LevelsWithoutAutoplayIsAClearError) {
     ExeResult r = RunOrvo("--headless --levels 3");
     EXPECT_NE(r.exitCode, 0);
