@@ -648,6 +648,8 @@ def get_fx():
 def goal_fx():
     # Authored for the spot 11.8 along the goal's x axis: the right post.
     # The root bursts there; the children cover the left post and the net.
+    # None plays on its own: the goal plays the whole effect once it stands
+    # at the goal (a burst played on creation would go off at the origin).
     def burst(colour_a, colour_b, **extra):
         c = {"type": "ParticleSystem", "count": 50, "lifetime": 1.6, "speed": 10, "size": 0.45, "endSize": 0.15,
              "startColor": colour_a, "endColor": colour_b, "gravity": 0.6, "playOnAwake": False, "spread": 40,
@@ -655,9 +657,9 @@ def goal_fx():
         c.update(extra)
         return c
     return obj("GoalFX", components=[burst("#FFE14D", "#FF3B3B00")], children=[
-        obj("LeftPost", position=(-GOAL_WIDTH, 0, 0), components=[burst("#6BE3FF", "#3B6BFF00", playOnAwake=True)]),
+        obj("LeftPost", position=(-GOAL_WIDTH, 0, 0), components=[burst("#6BE3FF", "#3B6BFF00")]),
         obj("Net", position=(-GOAL_WIDTH / 2, GOAL_HEIGHT / 2, GOAL_DEPTH / 2), components=[
-            burst("#FFFFFF", "#FFD70000", count=70, speed=6, spread=360, gravity=0.2, playOnAwake=True)]),
+            burst("#FFFFFF", "#FFD70000", count=70, speed=6, spread=360, gravity=0.2)]),
     ])
 
 
