@@ -99,3 +99,37 @@ TEST(LostBallTest, ABallAtRestOffThePitchEndsANormalLevelAsLostAfterAFewSeconds)
     EXPECT_EQ(t.lf.level()->LastOutcome(), std::optional<bool>(false));
     EXPECT_TRUE(t.Shown("ReviveUI"));
 }
+
+TEST(LostBallTest, TheWatchCountsOnlyTimeAtRestOffThePitch) {
+    constexpr float dt = 1.0f / 60.0f;
+    struct Step {
+        const char* what;
+        Vector3 at;
+        bool onPitch;
+        float seconds;
+        bool lost;
+    };
+    // A scripted ball, step after step on one watch (floor at y = 0).
+    const Step steps[] = {
+        {"lying on the pitch", {0, 0.5f, 0}, true, 10.0f, false},
+        {"at rest off it, not yet long enough", {0, 0.8f, 0}, false, 2.5f, false},
+        {"moved on by more than the rest radius: the count starts again", {1, 0.8f, 0}, false, 2.5f, false},
+        {"back on the pitch for a moment", {1, 0.5f, 0}, true, dt, false},
+        {"off it again, creeping within the radius", {1.3f, 0.8f, 0}, false, 2.5f, false},
+        {"... until the rest time is out", {1.4f, 0.8f, 0}, false, 0.6f, true},
+    };
+    LostBallWatch watch;
+    watch.Start(0.0f);
+    for (const Step& s : steps) {
+        std::string lost;
+        for (float t = 0; t < s.seconds && lost.empty(); t += dt) lost = watch.Frame(s.at, s.onPitch, dt);
+        EXPECT_EQ(!lost.empty(), s.lost) << s.what << ": " << lost;
+    }
+
+    LostBallWatch fall;
+    fall.Start(-2.0f);
+    EXPECT_EQ(fall.Frame({0, -2.0f - LostBallWatch::kFallDepth + 0.1f, 0}, false, dt), "");
+    EXPECT_NE(fall.Frame({0, -2.0f - LostBallWatch::kFallDepth - 0.1f, 0}, true, dt).find("fell out"),
+              std::string::npos)
+        << "falling out ends the level even while touching something tagged as pitch";
+}
