@@ -1,16 +1,17 @@
 // A ball that can no longer be played ends its level: one that falls well
 // below a bonus level (which has no border) ends it with the collected coins
-// paid by its result screen; one that comes to rest off the pitch ends a
-// normal level as lost, as the border would. A ball lying on the pitch can
+// paid by its result screen; one that comes to rest off the pitch (on a limp
+// AI player) ends a normal level as lost, as the border would. A ball lying on the pitch can
 // always be played and ends nothing.
 #include <gtest/gtest.h>
 
 #include "LevelFixture.h"
 #include "UITouch.h"
 #include "core/GlobalCanvas.h"
+#include "level/IkRagdoll.h"
 #include "level/LostBallWatch.h"
 #include "level/PropScript.h"
-#include "platform/BoxCollider.h"
+#include "platform/Rigidbody.h"
 #include "platform/Tween.h"
 #include "screens/BootScreenUI.h"
 #include "screens/CoinLevelEndUI.h"
@@ -76,26 +77,32 @@ TEST(LostBallTest, ABallFallingOffTheBonusLevelEndsItAndItsCoinsArePaid) {
     EXPECT_EQ(GameTools::Level(), 6) << "the bonus level closed and the next one is placed";
 }
 
-TEST(LostBallTest, ABallAtRestOffThePitchEndsANormalLevelAsLostAfterAFewSeconds) {
+TEST(LostBallTest, ABallAtRestOnALimpFootballerEndsANormalLevelAsLostAfterAFewSeconds) {
     LostBall t;
-    t.lf.Play(1);
+    t.lf.Play(8);  // Panl6
     ASSERT_TRUE(t.lf.Land());
     // Lying still on the pitch for longer than the rest time ends nothing.
     t.lf.fx.game.Seconds(LostBallWatch::kRestSeconds * 2);
     ASSERT_TRUE(t.lf.level()->IsPlay());
     ASSERT_TRUE(t.lf.ball()->isCollPanl);
 
-    // Something that is not the pitch (a limp AI player's body, the top of
-    // the goal): no swipe steers the ball there and no flick kicks it.
-    GameObject* ledge = t.lf.fx.game.scene().CreateGameObject("Ledge");
-    ledge->transform()->set_position({8, 1.5f, 20});
-    ledge->AddComponent<BoxCollider>()->set_size({4, 1, 4});
-    t.MoveBallTo({8, 2.55f, 20});
+    // A footballer collapsed on the pitch, the ball come to rest on its
+    // chest: it touches no pitch, so no swipe steers it and no flick kicks
+    // it, and neither goal nor border will ever fire.
+    IkRagdoll* footballer = t.lf.level()->PlacedAI().at(1).get();
+    footballer->OpenIK();
+    t.lf.fx.game.Frames(150);
+    Rigidbody* chest = nullptr;
+    for (Rigidbody* part : footballer->rigidbodies)
+        if (part->gameObject()->name() == "Chest") chest = part;
+    ASSERT_NE(chest, nullptr);
+    t.MoveBallTo(chest->transform()->position() + Vector3(0, 0.75f, 0));
     int restFrames = static_cast<int>(LostBallWatch::kRestSeconds * 60);
-    int frames = t.FramesUntilEnd(restFrames + 60);
-    ASSERT_GT(frames, 0) << "still in play with the ball resting at " << t.lf.ball()->transform()->position().y;
+    int frames = t.FramesUntilEnd(restFrames + 120);
+    ASSERT_GT(frames, 0) << "still in play with the ball at y = " << t.lf.ball()->transform()->position().y;
     EXPECT_GE(frames, restFrames - 2) << "it waits the rest time out first";
     EXPECT_FALSE(t.lf.ball()->isCollPanl);
+    EXPECT_GT(t.lf.ball()->transform()->position().y, 0.7f) << "on the body, above the pitch";
     EXPECT_EQ(t.lf.level()->LastOutcome(), std::optional<bool>(false));
     EXPECT_TRUE(t.Shown("ReviveUI"));
 }
