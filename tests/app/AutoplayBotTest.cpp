@@ -114,6 +114,21 @@ TEST(AutoplayBotTest, LevelsPlacedByPlayLevelCloseThroughTheirResultScreensPayou
     }
 }
 
+TEST(AutoplayBotTest, ABallLeftRestingOnALimpFootballerEndsTheLevelInsteadOfStallingTheRun) {
+    // With this seed the bot's ball comes to rest at (12.6, 1.0, 56.9) on
+    // Panl3, on a collapsed footballer: off the pitch, where it takes no
+    // swipe and no kick. The level must end as lost after a few seconds
+    // and close through its result screen, not wait for ever.
+    TempDir dir;
+    BotRun r = Orvo(dir, "rest", "--play-level 4 --autoplay --levels 1 --frames 6000 --seed 248 --log-level info");
+    ASSERT_EQ(r.exe.exitCode, 0) << r.exe.output;
+    EXPECT_EQ(r.summary["levelsClosed"], 1) << r.exe.output;
+    EXPECT_EQ(r.summary["outcome"], "lost");
+    EXPECT_NE(r.exe.output.find("ends as lost: the ball has rested off the pitch"), std::string::npos)
+        << r.exe.output;
+    EXPECT_NE(r.exe.output.find("level 4  Panl3  lost"), std::string::npos) << r.exe.output;
+}
+
 TEST(AutoplayBotTest, LevelsWithoutAutoplayIsAClearError) {
     ExeResult r = RunOrvo("--headless --levels 3");
     EXPECT_NE(r.exitCode, 0);
