@@ -1,6 +1,10 @@
 # make play  — set up, build and start the game (a window when a display is
 #              available, otherwise headless with the autoplay bot)
 # make test  — set up, build and run the whole test suite
+# make soak  — long headless autoplay runs (dev build) on a few seeds from
+#              fresh data folders; fails on a stall or when peak memory grows
+#              more than 10 % after the first 100 levels (SOAK_LEVELS,
+#              SOAK_SEEDS, SOAK_JOBS; not part of make test)
 # make fuzz  — build the libFuzzer targets (fuzz/), run each over its seed
 #              corpus; FUZZ_SECONDS=N then fuzzes each for N seconds
 JOBS ?= $(shell nproc)
@@ -10,7 +14,11 @@ PLAY_PRESET ?= dev
 FUZZ_SECONDS ?= 0
 FUZZ_TARGETS = $(sort $(basename $(notdir $(wildcard fuzz/fuzz_*.cpp))))
 
-.PHONY: play test deps build build-play asan tsan bench fuzz clean
+SOAK_LEVELS ?= 10000
+SOAK_SEEDS ?= 1,42,7
+SOAK_JOBS ?= 3
+
+.PHONY: play test deps build build-play asan tsan bench fuzz soak clean
 
 deps:
 	@bash tools/setup-deps.sh
@@ -45,6 +53,10 @@ tsan: deps
 
 bench: deps build/$(PLAY_PRESET)/build.ninja
 	cmake --build build/$(PLAY_PRESET) -j $(JOBS)
+
+soak: build-play
+	python3 tools/soak.py --exe build/$(PLAY_PRESET)/orvo --levels $(SOAK_LEVELS) --seeds $(SOAK_SEEDS) \
+	  --jobs $(SOAK_JOBS) --log-dir build/soak
 
 # New inputs and crash files go under build/fuzz; fuzz/corpus/ is only read.
 fuzz: deps

@@ -16,6 +16,11 @@ turns them into object trees with the same conventions everywhere:
   x axis lands on the right post;
 - every ground piece and ramp is tagged "Plane"; boards and the goal frame
   are not;
+- strips may overlap (the ball rolls on their colliders as authored), but
+  what is drawn of them is their union cut into pieces that never overlap:
+  two surfaces in one plane drawn over each other flicker (z-fighting) as
+  the camera moves. The mown stripes follow world coordinates so that the
+  pieces continue one another;
 - the out-of-bounds trigger "Border" lies under the whole layout, so a ball
   that leaves the pitch anywhere falls into it.
 
@@ -40,6 +45,9 @@ GRASS = "#3E9A3A"
 GRASS_STRIPE = "#4CAF47"
 GRASS_DARK = "#1F5A2A"
 GRASS_SIDE = "#2F7A2C"
+GRASS_APRON = "#378F34"
+STRIPE_PERIOD = 10.0  # a light and a dark stripe, in units along z
+SIDE_INSET = 0.02
 LINE_WHITE = "#F4F4EE"
 BOARD = "#F2F2F2"
 BOARD_PATTERN = "#1E5AA8"
@@ -89,8 +97,9 @@ def box_collider(size, **extra):
 
 
 class Rect:
-    def __init__(self, x0, x1, z0, z1):
+    def __init__(self, x0, x1, z0, z1, color=GRASS):
         self.x0, self.x1, self.z0, self.z1 = min(x0, x1), max(x0, x1), min(z0, z1), max(z0, z1)
+        self.color = color
 
     def contains(self, x, z):
         return self.x0 <= x <= self.x1 and self.z0 <= z <= self.z1
@@ -119,8 +128,9 @@ class Layout:
         # Room in front of the goal for the box and behind it for the net.
         self.strip(gx - 18, gx + 18, gz - 20, gz + GOAL_DEPTH + 4)
 
-    def strip(self, x0, x1, z0, z1):
-        self.rects.append(Rect(x0, x1, z0, z1))
+    def strip(self, x0, x1, z0, z1, color=GRASS):
+        """A piece of pitch; where strips overlap, the one added first shows."""
+        self.rects.append(Rect(x0, x1, z0, z1, color))
         return self
 
     def ramp(self, x, width, z_top, length, height):
@@ -231,24 +241,55 @@ class Layout:
             ]
         return obj("Pos", children=markers)
 
+    def visible_pieces(self):
+        """The union of the strips as rectangles that do not overlap, each
+        with the colour of the first strip that covers it: the grid of all
+        strip edges, its cells merged greedily along x and then along z."""
+        xs = sorted({v for r in self.rects for v in (r.x0, r.x1)})
+        zs = sorted({v for r in self.rects for v in (r.z0, r.z1)})
+        colour = {}
+        for i in range(len(xs) - 1):
+            for j in range(len(zs) - 1):
+                cx, cz = (xs[i] + xs[i + 1]) / 2, (zs[j] + zs[j + 1]) / 2
+                for r in self.rects:
+                    if r.contains(cx, cz):
+                        colour[(i, j)] = r.color
+                        break
+        pieces = []
+        for j in range(len(zs) - 1):
+            for i in range(len(xs) - 1):
+                c = colour.get((i, j))
+                if c is None:
+                    continue
+                i1 = i
+                while colour.get((i1 + 1, j)) == c:
+                    i1 += 1
+                j1 = j
+                while all(colour.get((k, j1 + 1)) == c for k in range(i, i1 + 1)):
+                    j1 += 1
+                for k in range(i, i1 + 1):
+                    for m in range(j, j1 + 1):
+                        del colour[(k, m)]
+                pieces.append((Rect(xs[i], xs[i1 + 1], zs[j], zs[j1 + 1], c)))
+        return pieces
+
     def ground_tree(self):
         pieces = []
         for i, r in enumerate(self.rects):
-            w, d = r.x1 - r.x0, r.z1 - r.z0
-            size = (w, 1.0, d)
-            # Mown stripes every 5 units across the run of the strip; the
-            # turf sits on the box's top face, the box shows its sides.
-            stripes = max(1, round(d / 10))
+            size = (r.x1 - r.x0, 1.0, r.z1 - r.z0)
             pieces.append(obj(f"Ground{i}", tag="Plane", position=((r.x0 + r.x1) / 2, -0.5, (r.z0 + r.z1) / 2),
-                              components=[box_collider(size, friction=0.6, rollingFriction=0.02)],
-                              children=[
-                                  obj("Turf", position=(0, 0.5, 0), components=[
-                                      {"type": "MeshRenderer", "mesh": "plane", "size": r3((w, 1, d)), "color": GRASS,
-                                       "pattern": "stripes", "patternColor": GRASS_STRIPE, "patternScale": stripes,
-                                       "castShadows": False}]),
-                                  obj("Side", position=(0, -0.02, 0), components=[
-                                      box_renderer(size, GRASS_SIDE, castShadows=False)]),
-                              ]))
+                              components=[box_collider(size, friction=0.6, rollingFriction=0.02)]))
+        for k, r in enumerate(self.visible_pieces()):
+            w, d = r.x1 - r.x0, r.z1 - r.z0
+            # The turf on the surface, the box below it shows the sides.
+            pieces.append(obj(f"Turf{k}", position=((r.x0 + r.x1) / 2, 0, (r.z0 + r.z1) / 2), children=[
+                obj("Grass", components=[
+                    {"type": "MeshRenderer", "mesh": "plane", "size": r3((w, 1, d)), "color": r.color,
+                     "pattern": "stripes", "patternColor": GRASS_STRIPE, "patternScale": 1 / STRIPE_PERIOD,
+                     "patternSpace": "world", "castShadows": False}]),
+                obj("Side", position=(0, -0.52, 0), components=[
+                    box_renderer((w, 1.0, d), GRASS_SIDE, castShadows=False)]),
+            ]))
         return obj("Pitch", children=pieces)
 
     def line(self, name, x0, z0, x1, z1, width=LINE_W):
@@ -346,9 +387,12 @@ class Layout:
         # Rotated about x so that its top face runs from the ground at z0 up to h.
         centre = (x, top_mid[1] - math.cos(a) * t / 2, top_mid[2] + math.sin(a) * t / 2)
         size = (w, t, slope)
+        # Drawn a little narrower than it rolls: a ramp as wide as its strip
+        # would share the strip's side faces.
+        shown = (w - 2 * SIDE_INSET, t, slope)
         return obj(f"Ramp{i}", tag="Plane", position=centre, rotation=(-math.degrees(a), 0, 0), components=[
             box_collider(size, friction=0.6, rollingFriction=0.02),
-            box_renderer(size, RAMP, pattern="stripes", patternColor=RAMP_STRIPE, patternScale=0.5)])
+            box_renderer(shown, RAMP, pattern="stripes", patternColor=RAMP_STRIPE, patternScale=0.5)])
 
     def board_obj(self, i, b):
         x, z, w, h, d, yaw = b
@@ -554,7 +598,7 @@ def coin_level():
     l = Layout("CoinLevel", start=(0, 0), goal=(0, 100))
     l.has_border = False
     l.strip(-20, 20, -25, 82)
-    l.strip(-70, 70, -60, 150)    # apron, a step further out
+    l.strip(-70, 70, -60, 150, color=GRASS_APRON)  # apron, a shade darker
     l.halfway_line(40).centre_circle(0, 40, 8)
     for x in (-10, 0, 10):
         l.coin_line((x, 8), (x, 36), 8)
@@ -648,6 +692,8 @@ def get_fx():
 def goal_fx():
     # Authored for the spot 11.8 along the goal's x axis: the right post.
     # The root bursts there; the children cover the left post and the net.
+    # None plays on its own: the goal plays the whole effect once it stands
+    # at the goal (a burst played on creation would go off at the origin).
     def burst(colour_a, colour_b, **extra):
         c = {"type": "ParticleSystem", "count": 50, "lifetime": 1.6, "speed": 10, "size": 0.45, "endSize": 0.15,
              "startColor": colour_a, "endColor": colour_b, "gravity": 0.6, "playOnAwake": False, "spread": 40,
@@ -655,9 +701,9 @@ def goal_fx():
         c.update(extra)
         return c
     return obj("GoalFX", components=[burst("#FFE14D", "#FF3B3B00")], children=[
-        obj("LeftPost", position=(-GOAL_WIDTH, 0, 0), components=[burst("#6BE3FF", "#3B6BFF00", playOnAwake=True)]),
+        obj("LeftPost", position=(-GOAL_WIDTH, 0, 0), components=[burst("#6BE3FF", "#3B6BFF00")]),
         obj("Net", position=(-GOAL_WIDTH / 2, GOAL_HEIGHT / 2, GOAL_DEPTH / 2), components=[
-            burst("#FFFFFF", "#FFD70000", count=70, speed=6, spread=360, gravity=0.2, playOnAwake=True)]),
+            burst("#FFFFFF", "#FFD70000", count=70, speed=6, spread=360, gravity=0.2)]),
     ])
 
 

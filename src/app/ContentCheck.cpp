@@ -6,6 +6,7 @@
 #include <map>
 #include <regex>
 
+#include "app/CoplanarCheck.h"
 #include "level/IkRagdoll.h"
 #include "level/ObjectPool.h"
 #include "level/PlayerScript.h"
@@ -170,6 +171,7 @@ void ContentCheck::CheckLayout(const std::string& path, bool coinLevel) {
     for (GameObject* o : all)
         if (o->CompareTag("Player"))
             Add(path, ObjectPathOf(o), "is tagged \"Player\", which only the ball may be");
+    for (const CoplanarCheck::Overlap& o : CoplanarCheck::Find(root)) Add(path, o.first, o.What());
     Object::DestroyImmediate(root);
 }
 

@@ -31,6 +31,9 @@ void StopBootSplash() {
 
 bool DevelopmentPlay::Start(int level) {
     StopBootSplash();
+    // What the start screen would have opened with the level: the top bar,
+    // whose count-up the bonus level's result screen waits for.
+    GlobalCanvas::Instance()->OpenUI("TopCoinUI", UILayer::Top);
     OrvoSceneManager* scene = OrvoSceneManager::Instance();
     // The player's stored level is not touched unless this level is played
     // through (the level flow then stores the one after it).

@@ -1,6 +1,7 @@
 #pragma once
 // The development entry point --play-level N (development builds only):
-// once start-up is done, place level N and start play, skipping the boot and
+// once start-up is done, open what the start screen opens with a level (the
+// top bar), place level N and start play, skipping the boot and
 // start screens. The stored level changes only if level N is played through
 // (to N + 1, as the level flow does). Also the level part of the run summary.
 #include <nlohmann/json_fwd.hpp>

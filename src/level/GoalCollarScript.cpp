@@ -23,5 +23,12 @@ void GoalCollarScript::OnTriggerEnter(Collider* other) {
     // Parented under the goal so that it goes with the layout.
     fx->transform()->SetParent(transform());
     fx->transform()->set_localPosition(kGoalFXOffset);
-    fx->Play();
+    // Particles fly in world space from where they were emitted: every
+    // burst of the effect (the posts and the net) starts only now that it
+    // stands at the goal, and one that went off when the effect was created
+    // (at the origin) is dropped.
+    for (ParticleSystem* burst : fx->gameObject()->GetComponentsInChildren<ParticleSystem>()) {
+        burst->Clear();
+        burst->Play();
+    }
 }

@@ -18,6 +18,7 @@
 #include "platform/ComponentRegistry.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/Time.h"
 #include "platform/Transform.h"
 
 using namespace orvo;
@@ -88,6 +89,7 @@ bool OrvoSceneManager::LoadPanl(int level) {
     GoalTrm = goal;
     GoalTrm->gameObject()->AddComponent<GoalCollarScript>();
     PlayerPos = player->position();
+    floorY_ = std::min(PlayerPos.y, GoalTrm->position().y);
     CollectMarkers(FindLayoutChild(p, "CoinPos", "Pos/CoinPos"), CoinPos);
 
     if (ObjectPool::IsCoinLevelNumber(level)) {
@@ -170,8 +172,18 @@ void OrvoSceneManager::ShowLevel() {
         return;
     }
     isplay = true;
+    lostBall_.Start(floorY_);
     AudioManager::Instance()->Play("GameStart");
     _playerScript->Show();
+}
+
+void OrvoSceneManager::Update() {
+    if (!isplay || !_playerScript) return;
+    std::string lost = lostBall_.Frame(_playerScript->transform()->position(), _playerScript->isCollPanl,
+                                       Time::deltaTime());
+    if (lost.empty()) return;
+    Log::Info("Level " + std::to_string(GameTools::Level()) + " (" + layoutName_ + ") ends as lost: " + lost);
+    EndLevel(false);
 }
 
 void OrvoSceneManager::EndLevel(bool win) {

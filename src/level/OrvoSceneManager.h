@@ -12,6 +12,7 @@
 
 #include "core/SingleMono.h"
 #include "level/AICharacter.h"
+#include "level/LostBallWatch.h"
 #include "level/PropType.h"
 #include "platform/Ref.h"
 #include "platform/Vector3.h"
@@ -55,6 +56,11 @@ public:
     void UpdateLoadPlayer();
     void PlayerShow();
     void GetProp(PropType prop);
+
+    // Each frame of play: a ball that can no longer be played (fallen out
+    // of the level, or at rest off the pitch) ends the level as lost, as
+    // the border would; a bonus level then pays what was collected.
+    void Update() override;
 
     // Diagnostics for the launcher's summary and the tests.
     // Template name of the placed layout ("Panl2", "CoinLevel"), empty when
@@ -108,6 +114,9 @@ private:
     std::vector<orvo::Ref<IkRagdoll>> AIlists;
     std::vector<orvo::Ref<PropScript>> Coinlist;
     std::vector<orvo::Ref<PropScript>> Keylist;
+
+    LostBallWatch lostBall_;
+    float floorY_ = 0.0f;  // the lowest marker of the placed layout
 
     std::string layoutPath_;
     std::string layoutName_;

@@ -149,7 +149,7 @@ float band(float s) {
 
 float patternAmount(int kind, int space, float scale) {
     if (kind == 0) return 0.0;
-    vec3 p = vObj;
+    vec3 p = vParams2.z > 0.5 ? vWorld : vObj;
     vec3 d = normalize(p + vec3(1e-6));
     if (kind == 1) {
         float a = space == 1 ? p.z : p.y;
@@ -460,6 +460,7 @@ void MeshPass::Collect() {
         item.instance.params[3] = r->receiveShadows ? 1.0f : 0.0f;
         item.instance.params2[0] = static_cast<float>(space);
         item.instance.params2[1] = r->smoothness;
+        item.instance.params2[2] = r->patternWorld ? 1.0f : 0.0f;
         items_.push_back(item);
     }
 }

@@ -75,6 +75,11 @@ void MeshRenderer::Load(const ComponentReader& r) {
     if (!patternName.empty() && !ParsePattern(patternName, pattern))
         r.Child("pattern").Fail("unknown pattern \"" + patternName +
                                 "\", expected \"none\", \"stripes\", \"panels\", \"checker\" or \"dots\"");
+    std::string space;
+    r.Read("patternSpace", space);
+    if (space == "world") patternWorld = true;
+    else if (space.empty() || space == "object") patternWorld = false;
+    else r.Child("patternSpace").Fail("unknown pattern space \"" + space + "\", expected \"object\" or \"world\"");
     std::string texturePath;
     r.Read("texture", texturePath);
     if (!texturePath.empty() && !SetTexture(texturePath))

@@ -14,6 +14,9 @@
 //   "receiveShadows", "emission" (colour added unlit),
 //   "pattern": "none" | "stripes" | "panels" | "checker" | "dots",
 //   "patternColor", "patternScale" (stripes or checks across the object),
+//   "patternSpace": "object" | "world" (world: patternScale counts per world
+//                       unit, anchored at the world origin, so that pieces laid
+//                       side by side continue one another's pattern),
 //   "smoothness" (0 matte .. 1 glossy), "enabled"
 // A colour with alpha below 1 is drawn see-through, after the solid meshes.
 #include <memory>
@@ -51,6 +54,8 @@ public:
     MeshPattern pattern = MeshPattern::None;
     Color patternColor = Color::white();
     float patternScale = 4.0f;
+    // The pattern follows world coordinates instead of the object's.
+    bool patternWorld = false;
     // 0 matte .. 1 glossy (a tighter, brighter highlight).
     float smoothness = 0.2f;
     // The component's own switch, independent of the object's activation.

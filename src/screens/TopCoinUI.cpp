@@ -64,6 +64,17 @@ void TopCoinUI::SetLevelText() { LevelText->text = "Lv." + std::to_string(GameTo
 void TopCoinUI::SetCoinText() { CoinText->text = std::to_string(GameTools::Coin()); }
 
 void TopCoinUI::SetCoinText(std::function<void()> callback) {
+    if (!gameObject()->activeInHierarchy()) {
+        // A hidden bar runs no routine, and a result screen waiting on its
+        // count-up would wait for ever: after the same time the bar shows the
+        // total and the caller goes on.
+        Log::Warning("TopCoinUI: the top bar is hidden; its coin count-up is skipped");
+        Invoke("CoinTextAim", kCountSeconds + kPauseSeconds, [this, callback = std::move(callback)] {
+            SetCoinText();
+            if (callback) callback();
+        });
+        return;
+    }
     StartCoroutine("CoinTextAim", CoinTextAim(std::move(callback)));
 }
 

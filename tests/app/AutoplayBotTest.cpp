@@ -95,6 +95,40 @@ TEST(AutoplayBotTest, WinsMostOfTheFirstTwelveLevelsPlacedByPlayLevel) {
     EXPECT_GE(won, 7) << results;
 }
 
+TEST(AutoplayBotTest, LevelsPlacedByPlayLevelCloseThroughTheirResultScreensPayouts) {
+    // Both payouts count up on the top bar before the level closes: the
+    // bonus level's coins (level 5) and, with seed 5, the win screen's
+    // reward box (level 8). The start screen is skipped, so the level
+    // placed by --play-level must open the top bar as that screen would.
+    TempDir dir;
+    for (const char* level : {"5", "8"}) {
+        std::string name = std::string("level") + level;
+        BotRun r = Orvo(dir, name,
+                        std::string("--play-level ") + level +
+                            " --autoplay --levels 1 --frames 8000 --seed 5 --log-level warning");
+        ASSERT_EQ(r.exe.exitCode, 0) << name << "\n" << r.exe.output;
+        EXPECT_EQ(r.summary["levelsClosed"], 1) << name << "\n" << r.exe.output;
+        EXPECT_EQ(r.summary["level"], std::stoi(level) + 1) << name;
+        EXPECT_GT(r.summary["coin"].get<int>(), 0) << name << ": the payout reached the stored coins";
+        EXPECT_EQ(r.exe.output.find("TopCoinUI is inactive"), std::string::npos) << name << "\n" << r.exe.output;
+    }
+}
+
+TEST(AutoplayBotTest, ABallLeftRestingOnALimpFootballerEndsTheLevelInsteadOfStallingTheRun) {
+    // With this seed the bot's ball comes to rest at (12.6, 1.0, 56.9) on
+    // Panl3, on a collapsed footballer: off the pitch, where it takes no
+    // swipe and no kick. The level must end as lost after a few seconds
+    // and close through its result screen, not wait for ever.
+    TempDir dir;
+    BotRun r = Orvo(dir, "rest", "--play-level 4 --autoplay --levels 1 --frames 6000 --seed 248 --log-level info");
+    ASSERT_EQ(r.exe.exitCode, 0) << r.exe.output;
+    EXPECT_EQ(r.summary["levelsClosed"], 1) << r.exe.output;
+    EXPECT_EQ(r.summary["outcome"], "lost");
+    EXPECT_NE(r.exe.output.find("ends as lost: the ball has rested off the pitch"), std::string::npos)
+        << r.exe.output;
+    EXPECT_NE(r.exe.output.find("level 4  Panl3  lost"), std::string::npos) << r.exe.output;
+}
+
 TEST(AutoplayBotTest, LevelsWithoutAutoplayIsAClearError) {
     ExeResult r = RunOrvo("--headless --levels 3");
     EXPECT_NE(r.exitCode, 0);

@@ -2,6 +2,7 @@
 // into the trigger volumes of a played level.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "LevelFixture.h"
@@ -45,6 +46,24 @@ TEST_F(TriggersTest, TheBallInTheGoalWinsOnceAndFiresTheGoalEffect) {
     MoveBallTo(Goal()->TransformPoint({0, 2, -20}));
     MoveBallTo(inside);
     EXPECT_EQ(Goal()->gameObject()->GetComponentsInChildren<ParticleSystem>(true).size(), effects.size());
+}
+
+TEST_F(TriggersTest, TheWholeGoalEffectBurstsAtTheGoal) {
+    MoveBallTo(Goal()->TransformPoint({6, 1, 3}));
+    ASSERT_EQ(lf.level()->LastOutcome(), std::optional<bool>(true));
+    auto bursts = Goal()->gameObject()->GetComponentsInChildren<ParticleSystem>(true);
+    ASSERT_EQ(bursts.size(), 3u) << "the right post, the left post and the net";
+    // Particles fly in world space from where they were emitted: every
+    // burst must have gone off at the goal, none at the world origin.
+    Vector3 goal = Goal()->position();
+    for (ParticleSystem* burst : bursts) {
+        const std::string& name = burst->gameObject()->name();
+        EXPECT_TRUE(burst->isPlaying()) << name;
+        ASSERT_GT(burst->particleCount(), 0) << name;
+        float farthest = 0;
+        for (const Particle& p : burst->particles()) farthest = std::max(farthest, (p.position - goal).magnitude());
+        EXPECT_LT(farthest, 16.0f) << name << " bursts away from the goal at " << goal.z;
+    }
 }
 
 TEST_F(TriggersTest, AfterTheBorderTheGoalDoesNothing) {

@@ -151,3 +151,15 @@ TEST_F(TopCoinUITest, CountUpEndsOnTheExactTotalEvenForLargeNumbers) {
     ASSERT_TRUE(CountUp().has_value());
     EXPECT_EQ(Coins(), "16777217");
 }
+
+TEST_F(TopCoinUITest, AHiddenBarStillRunsTheCallbackAfterTheCountUpsTimeAndShowsTheTotal) {
+    // A result screen closes its level from this callback: it must come
+    // even when nothing can be counted on a hidden bar.
+    OpenBar();
+    g.ui()->CloceUI("TopCoinUI");
+    GameTools::SetCoin(250);
+    std::optional<double> took = CountUp();
+    ASSERT_TRUE(took.has_value()) << "the callback never ran";
+    EXPECT_NEAR(*took, 1.5, 0.05);
+    EXPECT_EQ(Coins(), "250");
+}
