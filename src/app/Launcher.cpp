@@ -9,6 +9,7 @@
 #include "app/AutoplayBot.h"
 #include "app/ContentCheck.h"
 #include "app/DevelopmentPlay.h"
+#include "app/ExitCode.h"
 #include "app/WindowedRun.h"
 #include "core/GameTools.h"
 #include "level/OrvoSceneManager.h"
@@ -46,15 +47,20 @@ Launcher::~Launcher() {
     PlayerPrefs::SetStore(nullptr);
 }
 
-bool Launcher::SetUp() {
+int Launcher::SetUp() {
     LogOptions logOptions;
     Log::ParseLevel(options_.logLevel, logOptions.level);
     logOptions.filePath = options_.logFile;
-    Log::Configure(logOptions);
+    if (!Log::Configure(logOptions)) return ExitCode::BadOptionValue;  // logged with the reason
 
     std::string dataDir = options_.dataDir.empty() ? Application::DefaultDataPath() : options_.dataDir;
     std::error_code ec;
     fs::create_directories(dataDir, ec);
+    if (!fs::is_directory(dataDir, ec)) {
+        // The store would run in memory and the player's progress be lost at exit.
+        Log::Error("The data folder " + dataDir + " cannot be made" + (ec ? " (" + ec.message() + ")" : ""));
+        return ExitCode::StoreFault;
+    }
     Application::setDataPath(dataDir);
     AppSettings::LoadFile(dataDir);
     store_ = SettingsStore::Open((fs::path(dataDir) / kStoreFile).string());
@@ -72,39 +78,44 @@ bool Launcher::SetUp() {
     Screen::SetSize(options_.screenWidth, options_.screenHeight);
 
     engine_ = std::make_unique<Engine>();
-    if (options_.checkContent) return true;  // inspects the content only
+    if (options_.checkContent) return ExitCode::Success;  // inspects the content only
     if (options_.debugSwitches.any()) DebugDraw::Install(options_.debugSwitches);
+    Application::ClearFailure();
     GameObject* scene = Resources::Instantiate(kFirstScene);
     if (!scene) {
         Log::Error(std::string("No first scene at ") + Resources::Root() + "/" + kFirstScene + ".json");
-        return false;
+        return ExitCode::StartupFailed;
     }
-    return true;
+    return ExitCode::Success;
 }
 
 int Launcher::Run() {
     try {
-        if (!SetUp()) return 2;
+        if (int code = SetUp(); code != ExitCode::Success) return code;
     } catch (const std::exception& e) {
         Log::Error(std::string("Start-up failed: ") + e.what());
-        return 2;
+        return ExitCode::StartupFailed;
     }
     if (options_.checkContent) return ContentCheck::RunTool();
     if (!options_.traceFile.empty()) {
         trace_ = std::make_unique<PlayTrace>();
         if (!trace_->Open(options_.traceFile)) {
             Log::Error(trace_->error());
-            return 2;
+            return ExitCode::BadOptionValue;
         }
         engine_->AddSystem(trace_.get());
     }
-    if (!SetUpTouches()) return 2;
-    if (options_.playLevel > 0 && !DevelopmentPlay::Start(options_.playLevel)) return 3;
+    if (!SetUpTouches()) return ExitCode::BadOptionValue;
+    windowed_ = WindowedRun::Open(options_, *engine_);
+    if (Application::failure()) {
+        WriteSummary(0);
+        return ReportFailure();
+    }
+    if (options_.playLevel > 0 && !DevelopmentPlay::Start(options_.playLevel)) return ExitCode::LevelNotPlaced;
     if (options_.autoplay) {
         bot_ = std::make_unique<AutoplayBot>(options_.seed, options_.levels);
         engine_->AddSystem(bot_.get());
     }
-    windowed_ = WindowedRun::Open(options_, *engine_);
     bool inWindow = windowed_ && windowed_->visible();
     long frames = options_.frames;
     // An autoplay run for a number of levels ends when they are closed (or
@@ -125,16 +136,31 @@ int Launcher::Run() {
             ++played;
             break;
         }
+        if (Application::failure()) {
+            ++played;
+            break;
+        }
     }
-    WriteSummary(played);
-    if (script_ && script_->failed()) return 5;
-    if (bot_ && bot_->stalled()) return 6;
+    const bool summaryWritten = WriteSummary(played);
+    if (Application::failure()) return ReportFailure();
+    if (script_ && script_->failed()) return ExitCode::ScriptFailed;
+    if (bot_ && bot_->stalled()) return ExitCode::BotStalled;
     if (!options_.screenshotFile.empty() && (!windowed_ || windowed_->screenshotMissing())) {
         Log::Error("Screenshot: frame " + std::to_string(options_.screenshotFrame) + " was not written to " +
                    options_.screenshotFile + " (the run had " + std::to_string(played) + " frames)");
-        return 4;
+        return ExitCode::ScreenshotMissing;
     }
-    return 0;
+    if (!summaryWritten) return ExitCode::OutputFailed;
+    return ExitCode::Success;
+}
+
+int Launcher::ReportFailure() {
+    const ApplicationFailure failure = *Application::failure();
+    // Logged when it was reported; a player in a window would otherwise see
+    // an empty screen and no reason.
+    if (windowed_ && windowed_->visible())
+        Application::ShowErrorBox("Orvo Football", "The game cannot go on.\n\n" + failure.step + " failed: " + failure.reason);
+    return ExitCode::StartupFailed;
 }
 
 bool Launcher::SetUpTouches() {
@@ -156,8 +182,8 @@ bool Launcher::SetUpTouches() {
     return true;
 }
 
-void Launcher::WriteSummary(long frames) const {
-    if (options_.summaryFile.empty()) return;
+bool Launcher::WriteSummary(long frames) const {
+    if (options_.summaryFile.empty()) return true;
     nlohmann::json j;
     j["level"] = GameTools::Level();
     j["coin"] = GameTools::Coin();
@@ -167,9 +193,10 @@ void Launcher::WriteSummary(long frames) const {
     j["levelsClosed"] = OrvoSceneManager::HasInstance() ? OrvoSceneManager::Instance()->ClosedLevelCount() : 0;
     DevelopmentPlay::AddToSummary(j);
     std::ofstream out(options_.summaryFile);
-    if (!out) {
-        Log::Error("Cannot write the summary to " + options_.summaryFile);
-        return;
-    }
     out << j.dump(2) << "\n";
+    if (!out.flush()) {
+        Log::Error("Cannot write the summary to " + options_.summaryFile);
+        return false;
+    }
+    return true;
 }

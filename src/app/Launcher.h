@@ -26,9 +26,14 @@ public:
     int Run();
 
 private:
-    bool SetUp();
+    // Each returns an ExitCode: Success to go on.
+    int SetUp();
     bool SetUpTouches();
-    void WriteSummary(long frames) const;
+    // The game reported a fault it cannot go on from: logged, and shown in
+    // the window when there is one.
+    int ReportFailure();
+    // False when the summary was asked for and could not be written.
+    bool WriteSummary(long frames) const;
 
     LaunchOptions options_;
     std::unique_ptr<orvo::SettingsStore> store_;

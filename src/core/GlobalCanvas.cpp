@@ -2,6 +2,7 @@
 
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
+#include "platform/Application.h"
 #include "platform/CanvasGroup.h"
 #include "platform/ContentError.h"
 #include "platform/GameObject.h"
@@ -13,7 +14,7 @@
 using namespace orvo;
 
 namespace {
-constexpr const char* kRootTemplate = "Prefabs/UI/GlobalCanvasGroup";
+constexpr const char* kRootTemplate = GlobalCanvas::kRootTemplate;
 
 Transform* RequireChild(Transform* parent, const char* name) {
     Transform* t = parent->Find(name);
@@ -65,6 +66,9 @@ void GlobalCanvas::OpenUI(const std::string& uiName, UILayer uILayer) {
         screen->ChangeUIData();
         screen->transform()->SetAsLastSibling();
         screen->Open();
+    } else if (!Resources::Exists("Prefabs/UI/" + uiName)) {
+        // Without the screen the player is left with nothing to tap.
+        Application::Fail("OpenUI(\"" + uiName + "\")", "missing screen template \"Prefabs/UI/" + uiName + "\"");
     }
     canvasGroup->interactable = canvasGroup->blocksRaycasts = true;
 }

@@ -16,6 +16,7 @@ struct ApplicationState {
     std::optional<bool> developmentOverride;
     std::string lastOpenedURL;
     std::optional<std::string> dataPath;
+    std::optional<ApplicationFailure> failure;
 };
 
 ApplicationState& State() {
@@ -81,6 +82,24 @@ std::string Application::DefaultDataPath() {
     const char* home = std::getenv("HOME");
     if (home && home[0] != '\0') return std::string(home) + "/.local/share/orvo-football";
     return "orvo-football";
+}
+
+void Application::Fail(const std::string& step, const std::string& reason) {
+    Log::Error(step + " failed: " + reason);
+    if (!State().failure) State().failure = ApplicationFailure{step, reason};
+}
+
+std::optional<ApplicationFailure> Application::failure() { return State().failure; }
+
+void Application::ClearFailure() { State().failure.reset(); }
+
+bool Application::ShowErrorBox(const std::string& title, const std::string& text) {
+    if (!DisplayIsUp()) return false;
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) != 0) {
+        Log::Warning(std::string("The error could not be shown in a window: ") + SDL_GetError());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace orvo
