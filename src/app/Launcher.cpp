@@ -19,6 +19,7 @@
 #include "platform/DebugDraw.h"
 #include "platform/Device.h"
 #include "platform/Engine.h"
+#include "platform/ErrorScreen.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Random.h"
@@ -107,12 +108,10 @@ int Launcher::Run() {
     }
     if (!SetUpTouches()) return ExitCode::BadOptionValue;
     windowed_ = WindowedRun::Open(options_, *engine_);
-    if (Application::failure()) {
-        WriteSummary(0);
-        return ReportFailure();
-    }
-    if (options_.playLevel > 0 && !DevelopmentPlay::Start(options_.playLevel)) return ExitCode::LevelNotPlaced;
-    if (options_.autoplay) {
+    const bool startedUp = !Application::failure();
+    if (startedUp && options_.playLevel > 0 && !DevelopmentPlay::Start(options_.playLevel))
+        return ExitCode::LevelNotPlaced;
+    if (startedUp && options_.autoplay) {
         bot_ = std::make_unique<AutoplayBot>(options_.seed, options_.levels);
         engine_->AddSystem(bot_.get());
     }
@@ -126,6 +125,7 @@ int Launcher::Run() {
     // A window runs on real time until it is closed (or --frames); headless
     // runs use a fixed frame so that a seed and a script replay exactly.
     for (; frames < 0 || played < frames; ++played) {
+        if (Application::failure() && !ShowFailure()) break;
         if (inWindow && windowed_->closeRequested()) break;
         engine_->Frame(inWindow ? windowed_->NextFrameTime() : kHeadlessFrameTime);
         if (script_ && script_->failed()) {  // the script logged why, with its line
@@ -136,13 +136,9 @@ int Launcher::Run() {
             ++played;
             break;
         }
-        if (Application::failure()) {
-            ++played;
-            break;
-        }
     }
     const bool summaryWritten = WriteSummary(played);
-    if (Application::failure()) return ReportFailure();
+    if (Application::failure()) return ExitCode::StartupFailed;  // logged when it was reported
     if (script_ && script_->failed()) return ExitCode::ScriptFailed;
     if (bot_ && bot_->stalled()) return ExitCode::BotStalled;
     if (!options_.screenshotFile.empty() && (!windowed_ || windowed_->screenshotMissing())) {
@@ -154,13 +150,16 @@ int Launcher::Run() {
     return ExitCode::Success;
 }
 
-int Launcher::ReportFailure() {
-    const ApplicationFailure failure = *Application::failure();
-    // Logged when it was reported; a player in a window would otherwise see
-    // an empty screen and no reason.
-    if (windowed_ && windowed_->visible())
-        Application::ShowErrorBox("Orvo Football", "The game cannot go on.\n\n" + failure.step + " failed: " + failure.reason);
-    return ExitCode::StartupFailed;
+bool Launcher::ShowFailure() {
+    if (!windowed_) return false;  // headless: the log has said it
+    if (!failureShown_) {
+        // A player in a window would otherwise see an empty screen and no reason.
+        const ApplicationFailure failure = *Application::failure();
+        ErrorScreen::Show("The game cannot go on", failure.step + " failed:\n" + failure.reason +
+                                                       "\n\nClose the window to quit.");
+        failureShown_ = true;
+    }
+    return windowed_->visible() || windowed_->screenshotMissing();
 }
 
 bool Launcher::SetUpTouches() {

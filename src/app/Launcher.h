@@ -29,9 +29,10 @@ private:
     // Each returns an ExitCode: Success to go on.
     int SetUp();
     bool SetUpTouches();
-    // The game reported a fault it cannot go on from: logged, and shown in
-    // the window when there is one.
-    int ReportFailure();
+    // The game reported a fault it cannot go on from (it is logged). With a
+    // window the error screen shows it; true while the run should go on to
+    // show it: until the window is closed, or until the screenshot is taken.
+    bool ShowFailure();
     // False when the summary was asked for and could not be written.
     bool WriteSummary(long frames) const;
 
@@ -44,4 +45,5 @@ private:
     std::unique_ptr<PlayTrace> trace_;
     std::unique_ptr<AutoplayBot> bot_;       // --autoplay
     std::unique_ptr<WindowedRun> windowed_;  // null when headless
+    bool failureShown_ = false;
 };

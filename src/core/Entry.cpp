@@ -20,7 +20,7 @@ void Entry::Awake() {
         orvo::Application::Fail("Start-up step " + step, e.what());
         return;
     }
-    Show();
+    Show();  // a boot screen that is missing or cannot be built is reported by OpenUI
 }
 
 void Entry::Init() { OrvoGameManager::Instance()->Init(); }

@@ -61,7 +61,15 @@ UIBase* GlobalCanvas::FindScreen(const std::string& uiName, UILayer uILayer) {
 
 void GlobalCanvas::OpenUI(const std::string& uiName, UILayer uILayer) {
     canvasGroup->interactable = canvasGroup->blocksRaycasts = false;
-    UIBase* screen = FindUI<UIBase>(uiName, uILayer);
+    UIBase* screen = nullptr;
+    try {
+        screen = FindUI<UIBase>(uiName, uILayer);
+    } catch (const ContentError& e) {
+        // A screen that cannot be built leaves the player as stuck as a missing one.
+        canvasGroup->interactable = canvasGroup->blocksRaycasts = true;
+        Application::Fail("OpenUI(\"" + uiName + "\")", e.what());
+        return;
+    }
     if (screen) {
         screen->ChangeUIData();
         screen->transform()->SetAsLastSibling();

@@ -93,13 +93,4 @@ std::optional<ApplicationFailure> Application::failure() { return State().failur
 
 void Application::ClearFailure() { State().failure.reset(); }
 
-bool Application::ShowErrorBox(const std::string& title, const std::string& text) {
-    if (!DisplayIsUp()) return false;
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) != 0) {
-        Log::Warning(std::string("The error could not be shown in a window: ") + SDL_GetError());
-        return false;
-    }
-    return true;
-}
-
 }  // namespace orvo

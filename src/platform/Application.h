@@ -40,9 +40,6 @@ public:
     static void Fail(const std::string& step, const std::string& reason);
     static std::optional<ApplicationFailure> failure();
     static void ClearFailure();
-    // A modal error box over the desktop; false when there is no display
-    // to show it on (the caller has logged the text anyway).
-    static bool ShowErrorBox(const std::string& title, const std::string& text);
 };
 
 }  // namespace orvo

@@ -142,6 +142,7 @@ TEST(LauncherTest, AFailedStartUpStepIsNamedAndEndsTheRun) {
         {"Prefabs/UI/BannerImage.json", "Start-up step AdsInit failed"},
         {"Prefabs/Data/AudioData.json", "Start-up step AudioManager.InitAudio failed"},
         {"Prefabs/UI/BootScreenUI.json", "OpenUI(\"BootScreenUI\") failed"},
+        {"BootScreenUI's component", "OpenUI(\"BootScreenUI\") failed"},
         {"AdsData.json", "Start-up step loading the advert records failed"},
         // Opened by the boot screen after its 3.2 s: the player would face an empty screen.
         {"Prefabs/UI/StartUI.json", "OpenUI(\"StartUI\") failed"},
@@ -149,7 +150,14 @@ TEST(LauncherTest, AFailedStartUpStepIsNamedAndEndsTheRun) {
     for (const Case& c : cases) {
         TempDir dir;
         const fs::path content = CopyOfContent(dir);
-        fs::remove(content / c.removed);
+        if (std::string(c.removed) == "BootScreenUI's component") {
+            // A screen that cannot be built is as bad as a missing one.
+            nlohmann::json boot = ReadJson(content / "Prefabs/UI/BootScreenUI.json");
+            boot["components"] = nlohmann::json::array();
+            std::ofstream(content / "Prefabs/UI/BootScreenUI.json") << boot.dump();
+        } else {
+            fs::remove(content / c.removed);
+        }
         const fs::path summary = dir.path() / "s.json";
         ExeResult r = RunOrvo("--headless --frames 400 --content " + content.string() + " --data-dir " +
                               (dir.path() / "data").string() + " --summary " + summary.string());
