@@ -85,7 +85,7 @@ RemoteConfigAnswer RemoteConfigHttp::Fetch(const RemoteConfigEndpoint& endpoint,
     try {
         httplib::Client client(endpoint.origin());
         const auto seconds = static_cast<time_t>(timeout.count());
-        client.set_connection_timeout(seconds);
+        client.set_connection_timeout(static_cast<time_t>(std::min(timeout, kLongestConnect).count()));
         client.set_read_timeout(seconds);
         client.set_write_timeout(seconds);
         client.set_follow_location(false);
