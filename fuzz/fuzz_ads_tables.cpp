@@ -14,10 +14,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string text = FuzzSetup::Text(data, size);
+    // What the tool names as not read is the text after the last line break.
+    if (const auto unread = AdsDataRebuild::FindUnreadText(text)) {
+        if (unread->text.empty() || unread->text.find('\n') != std::string::npos || !text.ends_with(unread->text))
+            std::abort();
+    }
     AdsData ads;
     try {
-        AdsDataRebuild::RebuildFromText("AdvertisementData_AppLovinMax_Android", FuzzSetup::Text(data, size),
-                                        ads.AndroidAppLovinMax);
+        AdsDataRebuild::RebuildFromText("AdvertisementData_AppLovinMax_Android", text, ads.AndroidAppLovinMax);
     } catch (const orvo::ContentError&) {
         return 0;
     }

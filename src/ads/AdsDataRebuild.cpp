@@ -92,6 +92,15 @@ std::vector<std::vector<std::string>> AdsDataRebuild::SplitTable(const std::stri
     return rows;
 }
 
+std::optional<AdsDataRebuild::UnreadText> AdsDataRebuild::FindUnreadText(const std::string& text) {
+    const size_t lastBreak = text.rfind('\n');
+    // Without any line break the text is the header, which is ignored anyway.
+    if (lastBreak == std::string::npos || lastBreak + 1 == text.size()) return std::nullopt;
+    const size_t start = lastBreak + 1;
+    const size_t line = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+    return UnreadText{line, text.substr(start)};
+}
+
 void AdsDataRebuild::RebuildList(const std::string& resourceName, std::vector<AdsInfo>& target) {
     target.clear();
     std::optional<std::string> text = Resources::LoadText(resourceName);
@@ -197,6 +206,19 @@ int AdsDataRebuild::RunTool(const std::string& contentDir) {
         Log::Error(std::string("Advert table rebuild failed; AdsData.json left unchanged: ") + e.what());
         return 1;
     }
+    // A last row without its line break is lost by the table rules; the
+    // author must hear of it rather than find a placement missing later.
+    bool dropped = false;
+    for (const char* table : {"AdvertisementData_AppLovinMax_IOS", "AdvertisementData_AppLovinMax_Android"}) {
+        const std::optional<std::string> text = Resources::LoadText(table);
+        if (!text) continue;
+        if (std::optional<UnreadText> unread = FindUnreadText(*text)) {
+            dropped = true;
+            Log::Error(std::string(table) + ": line " + std::to_string(unread->line) + " " + Log::Quote(unread->text) +
+                       " is not read: a table ends with a line break after its last row; AdsData.json is rebuilt "
+                       "without it");
+        }
+    }
     // Written beside the record and renamed over it, so that a failed write
     // never leaves a half record behind.
     const fs::path target = fs::path(Resources::Root()) / "AdsData.json";
@@ -219,5 +241,5 @@ int AdsDataRebuild::RunTool(const std::string& contentDir) {
     }
     Log::Info("Rebuilt " + target.string() + ": " + std::to_string(data.IosAppLovinMax.size()) + " iOS and " +
               std::to_string(data.AndroidAppLovinMax.size()) + " Android placements");
-    return 0;
+    return dropped ? 1 : 0;
 }

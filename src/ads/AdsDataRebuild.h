@@ -12,6 +12,7 @@
 // A faulty row (fewer than four fields, an unknown kind, a unit array that
 // does not read, a repeated or negative ad_order) throws ContentError naming
 // the table, the row and the values; the rows before it stay in the list.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,12 +31,22 @@ public:
     // Every piece of the text cut at LF, each cut at TAB.
     static std::vector<std::vector<std::string>> SplitTable(const std::string& text);
 
+    // The text the rules never read: what follows the last line break,
+    // unless that is empty (a text with no line break is only a header).
+    struct UnreadText {
+        size_t line = 0;  // counted from 1
+        std::string text;
+    };
+    static std::optional<UnreadText> FindUnreadText(const std::string& text);
+
     // The record as the game reads it (AdsData.json).
     static nlohmann::ordered_json ToJson(const AdsData& data);
 
     // `orvo --rebuild-ads`: rebuilds both lists and rewrites AdsData.json in
-    // the resource root. On any fault the file is left as it was. Returns
-    // the process exit code.
+    // the resource root. On a faulty row the file is left as it was. Text
+    // after a table's last line break is not read, by the table rules: the
+    // record is rebuilt without it and the run names it and fails. Returns
+    // the process exit code: 0, or 1 (a content fault) on any fault.
     static int RunTool(const std::string& contentDir);
 
 private:

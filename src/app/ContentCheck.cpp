@@ -6,6 +6,12 @@
 #include <map>
 #include <regex>
 
+#include "ads/AdsData.h"
+#include "ads/AdvertisementData.h"
+#include "core/AudioData.h"
+#include "core/AudioManager.h"
+#include "core/GlobalCanvas.h"
+#include "core/UIBase.h"
 #include "app/CoplanarCheck.h"
 #include "level/IkRagdoll.h"
 #include "level/ObjectPool.h"
@@ -19,10 +25,13 @@
 #include "screens/LoadResource.h"
 #include "screens/ShopItemEnum.h"
 #include "screens/ShopItemScript.h"
+#include "platform/Camera.h"
+#include "platform/CanvasGroup.h"
 #include "platform/Collider.h"
 #include "platform/ContentError.h"
 #include "platform/GameObject.h"
 #include "platform/ParticleSystem.h"
+#include "platform/RectTransform.h"
 #include "platform/Resources.h"
 #include "platform/Template.h"
 
@@ -88,6 +97,7 @@ std::vector<ContentCheck::Fault> ContentCheck::Run() {
     CheckLayoutTable();
     CheckPoolTemplates();
     CheckCatalogue();
+    CheckStartupResources();
     return faults_;
 }
 
@@ -304,6 +314,84 @@ void ContentCheck::CheckShopPage(const std::string& screenPath, GameObject* scre
             if (!counter || counter->childCount() == 0 || !counter->GetChild(0)->gameObject()->GetComponent<Text>())
                 Add(screenPath, at, "needs a \"Text\" child whose first child is the fragment label");
         }
+    }
+}
+
+void ContentCheck::CheckStartupResources() {
+    const std::string firstScene = "Scenes/Main";
+    if (!Resources::Exists(firstScene)) Add(firstScene, "", "missing: the first scene, which starts the game");
+    auto record = [this](const std::string& path, auto& value) {
+        try {
+            if (!Resources::LoadRecord(path, value)) Add(path, "", "missing record \"" + path + "\"");
+        } catch (const ContentError& e) {
+            faults_.push_back({e.file(), e.jsonPath(), e.detail()});
+        }
+    };
+    AdsData ads;
+    record("AdsData", ads);
+    AdvertisementData settings;
+    record("AdvertisementData", settings);
+    CheckUIRoot();
+    CheckScreens();
+    const std::string banner = "Prefabs/UI/BannerImage";
+    if (GameObject* image = Build(banner)) {
+        if (!image->GetComponent<RectTransform>())
+            Add(banner, image->name(), "needs a RectTransform: start-up sets the banner placeholder's height");
+        Object::DestroyImmediate(image);
+    }
+    CheckSoundTable();
+}
+
+void ContentCheck::CheckUIRoot() {
+    const std::string path = GlobalCanvas::kRootTemplate;
+    GameObject* root = Build(path);
+    if (!root) return;
+    Transform* canvas = root->transform()->Find("GlobalCanvas");
+    if (!canvas) Add(path, root->name(), "lacks the child \"GlobalCanvas\"");
+    else if (!canvas->gameObject()->GetComponent<CanvasGroup>())
+        Add(path, "GlobalCanvas", "needs a CanvasGroup");
+    Transform* mask = canvas ? canvas->Find("UIMask") : nullptr;
+    if (canvas && !mask) Add(path, "GlobalCanvas", "lacks the child \"UIMask\"");
+    else if (mask && !mask->gameObject()->GetComponent<CanvasGroup>())
+        Add(path, "GlobalCanvas/UIMask", "needs a CanvasGroup");
+    // The layers Down, Middle, MiddleTop and Top are the canvas's first four children.
+    if (canvas && canvas->childCount() < 4)
+        Add(path, "GlobalCanvas", "needs the four layers Down, Middle, MiddleTop and Top as its first children; has " +
+                                      std::to_string(canvas->childCount()) + " children");
+    Transform* camera = root->transform()->Find("UICamera");
+    if (!camera) Add(path, root->name(), "lacks the child \"UICamera\"");
+    else if (!camera->gameObject()->GetComponent<Camera>())
+        Add(path, "UICamera", "needs a Camera");
+    Object::DestroyImmediate(root);
+}
+
+void ContentCheck::CheckScreens() {
+    for (const char* name : GlobalCanvas::kScreens) {
+        const std::string path = std::string("Prefabs/UI/") + name;
+        GameObject* screen = Build(path);
+        if (!screen) continue;
+        if (!screen->GetComponent<UIBase>()) Add(path, screen->name(), "needs the screen's component on its root");
+        if (!screen->GetComponent<CanvasGroup>()) Add(path, screen->name(), "needs a CanvasGroup on its root");
+        Object::DestroyImmediate(screen);
+    }
+}
+
+void ContentCheck::CheckSoundTable() {
+    const std::string path = AudioManager::kAudioDataPath;
+    AudioData table;
+    try {
+        if (!Resources::LoadRecord(path, table)) {
+            Add(path, "", "missing record \"" + path + "\": the sound table");
+            return;
+        }
+    } catch (const ContentError& e) {
+        faults_.push_back({e.file(), e.jsonPath(), e.detail()});
+        return;
+    }
+    for (const char* name : AudioManager::kGameSounds) {
+        auto it = std::find_if(table.sounds.begin(), table.sounds.end(), [&](const Sound& s) { return s.name == name; });
+        if (it == table.sounds.end()) Add(path, "", std::string("has no sound \"") + name + "\", which the game plays");
+        else if (!it->clip) Add(path, "", std::string("the sound \"") + name + "\" has no clip");
     }
 }
 

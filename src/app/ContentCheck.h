@@ -4,7 +4,10 @@
 // Panl(n-1), at least three, each with every child the loader reads), the
 // tags "Player" and "Plane", the templates the pool loads and every
 // template reference, and the ball catalogue (every ball's picture, display
-// models, template and, for Debris balls, the fragment number in its name).
+// models, template and, for Debris balls, the fragment number in its name);
+// and what start-up and play load by name: the first scene, the advert
+// records, the UI root, every screen, the banner placeholder and the sound
+// table with each sound the game plays.
 // Each fault names the file, the object path and what
 // is missing.
 #include <string>
@@ -39,6 +42,10 @@ private:
     void CheckPoolTemplates();
     void CheckBall(const std::string& resourcePath);
     void CheckCatalogue();
+    void CheckStartupResources();
+    void CheckUIRoot();
+    void CheckScreens();
+    void CheckSoundTable();
     // The models under the holder at `holderPath` (its first child when
     // firstChild) of a screen template: one child per name.
     void CheckModels(const std::string& screenPath, orvo::GameObject* screen, const std::string& holderPath,

@@ -28,7 +28,12 @@ struct LaunchOptions {
     bool autoplay = false;       // the bot plays (--autoplay)
     int levels = 0;              // > 0: stop after that many closed levels
     orvo::DebugSwitches debugSwitches;  // --debug-draw (development builds)
+    std::string adsConfig;       // behaviour of the simulated advert SDK (--ads-config)
+    std::string remoteConfigUrl; // --remote-config-url
 
     // Frames a headless run plays when no --frames is given.
     static constexpr long kDefaultHeadlessFrames = 600;
+    // About 530 years at 60 frames a second; anything larger is a typing
+    // slip, and a number too large for a long must not become the largest one.
+    static constexpr long kMostFrames = 1'000'000'000'000L;
 };

@@ -9,6 +9,7 @@
 #include "app/AutoplayBot.h"
 #include "app/ContentCheck.h"
 #include "app/DevelopmentPlay.h"
+#include "app/ExitCode.h"
 #include "app/WindowedRun.h"
 #include "core/GameTools.h"
 #include "level/OrvoSceneManager.h"
@@ -18,6 +19,7 @@
 #include "platform/DebugDraw.h"
 #include "platform/Device.h"
 #include "platform/Engine.h"
+#include "platform/ErrorScreen.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Random.h"
@@ -46,15 +48,20 @@ Launcher::~Launcher() {
     PlayerPrefs::SetStore(nullptr);
 }
 
-bool Launcher::SetUp() {
+int Launcher::SetUp() {
     LogOptions logOptions;
     Log::ParseLevel(options_.logLevel, logOptions.level);
     logOptions.filePath = options_.logFile;
-    Log::Configure(logOptions);
+    if (!Log::Configure(logOptions)) return ExitCode::BadOptionValue;  // logged with the reason
 
     std::string dataDir = options_.dataDir.empty() ? Application::DefaultDataPath() : options_.dataDir;
     std::error_code ec;
     fs::create_directories(dataDir, ec);
+    if (!fs::is_directory(dataDir, ec)) {
+        // The store would run in memory and the player's progress be lost at exit.
+        Log::Error("The data folder " + dataDir + " cannot be made" + (ec ? " (" + ec.message() + ")" : ""));
+        return ExitCode::StoreFault;
+    }
     Application::setDataPath(dataDir);
     AppSettings::LoadFile(dataDir);
     store_ = SettingsStore::Open((fs::path(dataDir) / kStoreFile).string());
@@ -74,39 +81,42 @@ bool Launcher::SetUp() {
     Screen::SetSize(options_.screenWidth, options_.screenHeight);
 
     engine_ = std::make_unique<Engine>();
-    if (options_.checkContent) return true;  // inspects the content only
+    if (options_.checkContent) return ExitCode::Success;  // inspects the content only
     if (options_.debugSwitches.any()) DebugDraw::Install(options_.debugSwitches);
+    Application::ClearFailure();
     GameObject* scene = Resources::Instantiate(kFirstScene);
     if (!scene) {
         Log::Error(std::string("No first scene at ") + Resources::Root() + "/" + kFirstScene + ".json");
-        return false;
+        return ExitCode::StartupFailed;
     }
-    return true;
+    return ExitCode::Success;
 }
 
 int Launcher::Run() {
     try {
-        if (!SetUp()) return 2;
+        if (int code = SetUp(); code != ExitCode::Success) return code;
     } catch (const std::exception& e) {
         Log::Error(std::string("Start-up failed: ") + e.what());
-        return 2;
+        return ExitCode::StartupFailed;
     }
     if (options_.checkContent) return ContentCheck::RunTool();
     if (!options_.traceFile.empty()) {
         trace_ = std::make_unique<PlayTrace>();
         if (!trace_->Open(options_.traceFile)) {
             Log::Error(trace_->error());
-            return 2;
+            return ExitCode::BadOptionValue;
         }
         engine_->AddSystem(trace_.get());
     }
-    if (!SetUpTouches()) return 2;
-    if (options_.playLevel > 0 && !DevelopmentPlay::Start(options_.playLevel)) return 3;
-    if (options_.autoplay) {
+    if (!SetUpTouches()) return ExitCode::BadOptionValue;
+    windowed_ = WindowedRun::Open(options_, *engine_);
+    const bool startedUp = !Application::failure();
+    if (startedUp && options_.playLevel > 0 && !DevelopmentPlay::Start(options_.playLevel))
+        return ExitCode::LevelNotPlaced;
+    if (startedUp && options_.autoplay) {
         bot_ = std::make_unique<AutoplayBot>(options_.seed, options_.levels);
         engine_->AddSystem(bot_.get());
     }
-    windowed_ = WindowedRun::Open(options_, *engine_);
     bool inWindow = windowed_ && windowed_->visible();
     long frames = options_.frames;
     // An autoplay run for a number of levels ends when they are closed (or
@@ -117,6 +127,7 @@ int Launcher::Run() {
     // A window runs on real time until it is closed (or --frames); headless
     // runs use a fixed frame so that a seed and a script replay exactly.
     for (; frames < 0 || played < frames; ++played) {
+        if (Application::failure() && !ShowFailure()) break;
         if (inWindow && windowed_->closeRequested()) break;
         engine_->Frame(inWindow ? windowed_->NextFrameTime() : kHeadlessFrameTime);
         if (script_ && script_->failed()) {  // the script logged why, with its line
@@ -128,15 +139,29 @@ int Launcher::Run() {
             break;
         }
     }
-    WriteSummary(played);
-    if (script_ && script_->failed()) return 5;
-    if (bot_ && bot_->stalled()) return 6;
+    const bool summaryWritten = WriteSummary(played);
+    if (Application::failure()) return ExitCode::StartupFailed;  // logged when it was reported
+    if (script_ && script_->failed()) return ExitCode::ScriptFailed;
+    if (bot_ && bot_->stalled()) return ExitCode::BotStalled;
     if (!options_.screenshotFile.empty() && (!windowed_ || windowed_->screenshotMissing())) {
         Log::Error("Screenshot: frame " + std::to_string(options_.screenshotFrame) + " was not written to " +
                    options_.screenshotFile + " (the run had " + std::to_string(played) + " frames)");
-        return 4;
+        return ExitCode::ScreenshotMissing;
     }
-    return 0;
+    if (!summaryWritten) return ExitCode::OutputFailed;
+    return ExitCode::Success;
+}
+
+bool Launcher::ShowFailure() {
+    if (!windowed_) return false;  // headless: the log has said it
+    if (!failureShown_) {
+        // A player in a window would otherwise see an empty screen and no reason.
+        const ApplicationFailure failure = *Application::failure();
+        ErrorScreen::Show("The game cannot go on", failure.step + " failed:\n" + failure.reason +
+                                                       "\n\nClose the window to quit.");
+        failureShown_ = true;
+    }
+    return windowed_->visible() || windowed_->screenshotMissing();
 }
 
 bool Launcher::SetUpTouches() {
@@ -158,8 +183,8 @@ bool Launcher::SetUpTouches() {
     return true;
 }
 
-void Launcher::WriteSummary(long frames) const {
-    if (options_.summaryFile.empty()) return;
+bool Launcher::WriteSummary(long frames) const {
+    if (options_.summaryFile.empty()) return true;
     nlohmann::json j;
     j["level"] = GameTools::Level();
     j["coin"] = GameTools::Coin();
@@ -169,9 +194,10 @@ void Launcher::WriteSummary(long frames) const {
     j["levelsClosed"] = OrvoSceneManager::HasInstance() ? OrvoSceneManager::Instance()->ClosedLevelCount() : 0;
     DevelopmentPlay::AddToSummary(j);
     std::ofstream out(options_.summaryFile);
-    if (!out) {
-        Log::Error("Cannot write the summary to " + options_.summaryFile);
-        return;
-    }
     out << j.dump(2) << "\n";
+    if (!out.flush()) {
+        Log::Error("Cannot write the summary to " + options_.summaryFile);
+        return false;
+    }
+    return true;
 }

@@ -26,9 +26,15 @@ public:
     int Run();
 
 private:
-    bool SetUp();
+    // Each returns an ExitCode: Success to go on.
+    int SetUp();
     bool SetUpTouches();
-    void WriteSummary(long frames) const;
+    // The game reported a fault it cannot go on from (it is logged). With a
+    // window the error screen shows it; true while the run should go on to
+    // show it: until the window is closed, or until the screenshot is taken.
+    bool ShowFailure();
+    // False when the summary was asked for and could not be written.
+    bool WriteSummary(long frames) const;
 
     LaunchOptions options_;
     std::unique_ptr<orvo::SettingsStore> store_;
@@ -39,4 +45,5 @@ private:
     std::unique_ptr<PlayTrace> trace_;
     std::unique_ptr<AutoplayBot> bot_;       // --autoplay
     std::unique_ptr<WindowedRun> windowed_;  // null when headless
+    bool failureShown_ = false;
 };

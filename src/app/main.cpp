@@ -5,6 +5,8 @@
 #include <regex>
 
 #include "ads/AdsDataRebuild.h"
+#include "app/ExitCode.h"
+#include "app/LaunchChecks.h"
 #include "app/Launcher.h"
 #include "platform/AppSettings.h"
 #include "platform/Application.h"
@@ -12,18 +14,37 @@
 #include "platform/DevelopmentOption.h"
 #include "platform/Log.h"
 
+namespace {
+// CLI11 has already said what is wrong (and printed the usage); this only
+// tells a value it refused from a command line it could not read.
+int ExitCodeOf(const CLI::App& app, const CLI::ParseError& e) {
+    app.exit(e);
+    if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) return ExitCode::Success;  // --help
+    if (dynamic_cast<const CLI::ConversionError*>(&e) || dynamic_cast<const CLI::ValidationError*>(&e))
+        return ExitCode::BadOptionValue;
+    return ExitCode::BadOption;
+}
+
+int BadValue(const std::string& option, const std::string& problem, const CLI::App& app) {
+    std::fprintf(stderr, "%s: %s\n%s", option.c_str(), problem.c_str(), app.help().c_str());
+    return ExitCode::BadOptionValue;
+}
+}  // namespace
+
 int main(int argc, char** argv) {
     LaunchOptions o;
     CLI::App app{"Orvo Football"};
     app.failure_message(CLI::FailureMessage::help);
     std::string screen;
     app.add_flag("--headless", o.headless, "Run without a window, as fast as possible");
-    app.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+    app.add_option("--frames", o.frames, "Stop after N frames (0 to " + std::to_string(LaunchOptions::kMostFrames) + ")")
+        ->check(CLI::Range(0L, LaunchOptions::kMostFrames));
     auto* seed = app.add_option("--seed", o.seed, "Seed of the random draws");
     app.add_option("--data-dir", o.dataDir, "Folder of the player's saved state");
     app.add_option("--content", o.contentDir, "Resource root (default: ./content)")->check(CLI::ExistingDirectory);
     app.add_option("--screen", screen, "Screen size WxH in pixels (default 720x1280)");
-    app.add_option("--log-file", o.logFile, "Also write the log to this file");
+    app.add_option("--log-file", o.logFile,
+                   "Also write the log to this file; each run starts it afresh (its folder must exist)");
     app.add_option("--log-level", o.logLevel, "info, warning, error or off")
         ->check(CLI::IsMember({"info", "warning", "error", "off"}, CLI::ignore_case));
     app.add_option("--summary", o.summaryFile, "Write a JSON summary at exit");
@@ -31,11 +52,9 @@ int main(int argc, char** argv) {
     app.add_option("--script", o.scriptFile,
                    "Play scripted touches: lines \"<frame> down|move|up <x> <y>\" or \"<frame> tap <UI path>\"");
     app.add_option("--record", o.recordFile, "Write the touches of the session to this file (the --script format)");
-    std::string adsConfig;
-    app.add_option("--ads-config", adsConfig, "Behaviour of the simulated advert SDK (JSON file)")
+    app.add_option("--ads-config", o.adsConfig, "Behaviour of the simulated advert SDK (JSON file)")
         ->check(CLI::ExistingFile);
-    std::string remoteConfigUrl;
-    app.add_option("--remote-config-url", remoteConfigUrl,
+    app.add_option("--remote-config-url", o.remoteConfigUrl,
                    "Endpoint of the remote configuration (http or https; answers a JSON object of text values)");
     bool rebuildAds = false;
     app.add_flag("--rebuild-ads", rebuildAds,
@@ -60,13 +79,15 @@ int main(int argc, char** argv) {
     for (const auto& info : orvo::DebugSwitches::All())
         debugDrawHelp += std::string("\n  ") + info.name + ": " + info.help;
     auto* debugDrawOption = app.add_option("--debug-draw", debugDraw, debugDrawHelp);
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return ExitCodeOf(app, e);
+    }
     if (debugDrawOption->count() > 0) {
         std::string error;
-        if (!orvo::DebugSwitches::Parse(debugDraw, orvo::Application::isDevelopmentBuild(), o.debugSwitches, error)) {
-            std::fprintf(stderr, "--debug-draw: %s\n", error.c_str());
-            return 106;
-        }
+        if (!orvo::DebugSwitches::Parse(debugDraw, orvo::Application::isDevelopmentBuild(), o.debugSwitches, error))
+            return BadValue("--debug-draw", error, app);
     }
     if (o.playLevel > 0) {
         std::string error;
@@ -76,20 +97,19 @@ int main(int argc, char** argv) {
         }
     }
     if (rebuildAds) return AdsDataRebuild::RunTool(o.contentDir);
-    if (!adsConfig.empty()) orvo::AppSettings::Set("ads_config", adsConfig);
-    if (!remoteConfigUrl.empty()) orvo::AppSettings::Set("remote_config_url", remoteConfigUrl);
     o.seedGiven = seed->count() > 0;
     if (!screen.empty()) {
         std::smatch m;
         std::regex re("^([0-9]{2,5})x([0-9]{2,5})$");
-        if (!std::regex_match(screen, m, re)) {
-            std::fprintf(stderr, "--screen: expected WxH such as 720x1280, got \"%s\"\n%s", screen.c_str(),
-                         app.help().c_str());
-            return 106;
-        }
+        if (!std::regex_match(screen, m, re))
+            return BadValue("--screen", "expected WxH such as 720x1280, got \"" + screen + "\"", app);
         o.screenWidth = std::stoi(m[1]);
         o.screenHeight = std::stoi(m[2]);
     }
+    if (std::optional<LaunchChecks::Problem> problem = LaunchChecks::Find(o))
+        return BadValue(problem->option, problem->what, app);
+    if (!o.adsConfig.empty()) orvo::AppSettings::Set("ads_config", o.adsConfig);
+    if (!o.remoteConfigUrl.empty()) orvo::AppSettings::Set("remote_config_url", o.remoteConfigUrl);
     Launcher launcher(std::move(o));
     return launcher.Run();
 }

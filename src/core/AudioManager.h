@@ -2,6 +2,7 @@
 // The sound player: one audio source per sound of the table, played,
 // paused and stopped by name. Play obeys the sound switch and varies volume
 // and pitch a little on every play.
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,10 @@
 class AudioManager : public OrvoEngine::SingleMono<AudioManager> {
 public:
     static constexpr const char* kAudioDataPath = "Prefabs/Data/AudioData";
+    // Every sound the game plays by name; the table must hold each.
+    static constexpr std::array<const char*, 12> kGameSounds = {
+        "GameStart", "Goal", "Collitem", "Fly", "SlideTackle", "GetCoin",
+        "Win", "Lose", "GetBall", "GetRamBall", "TouchUI", "BG"};
 
     // Output group given to every source; nothing sets it, so sources play
     // through the default output.

@@ -2,6 +2,7 @@
 
 #include "platform/Camera.h"
 #include "platform/Canvas.h"
+#include "platform/Application.h"
 #include "platform/CanvasGroup.h"
 #include "platform/ContentError.h"
 #include "platform/GameObject.h"
@@ -13,7 +14,7 @@
 using namespace orvo;
 
 namespace {
-constexpr const char* kRootTemplate = "Prefabs/UI/GlobalCanvasGroup";
+constexpr const char* kRootTemplate = GlobalCanvas::kRootTemplate;
 
 Transform* RequireChild(Transform* parent, const char* name) {
     Transform* t = parent->Find(name);
@@ -60,11 +61,22 @@ UIBase* GlobalCanvas::FindScreen(const std::string& uiName, UILayer uILayer) {
 
 void GlobalCanvas::OpenUI(const std::string& uiName, UILayer uILayer) {
     canvasGroup->interactable = canvasGroup->blocksRaycasts = false;
-    UIBase* screen = FindUI<UIBase>(uiName, uILayer);
+    UIBase* screen = nullptr;
+    try {
+        screen = FindUI<UIBase>(uiName, uILayer);
+    } catch (const ContentError& e) {
+        // A screen that cannot be built leaves the player as stuck as a missing one.
+        canvasGroup->interactable = canvasGroup->blocksRaycasts = true;
+        Application::Fail("OpenUI(\"" + uiName + "\")", e.what());
+        return;
+    }
     if (screen) {
         screen->ChangeUIData();
         screen->transform()->SetAsLastSibling();
         screen->Open();
+    } else if (!Resources::Exists("Prefabs/UI/" + uiName)) {
+        // Without the screen the player is left with nothing to tap.
+        Application::Fail("OpenUI(\"" + uiName + "\")", "missing screen template \"Prefabs/UI/" + uiName + "\"");
     }
     canvasGroup->interactable = canvasGroup->blocksRaycasts = true;
 }

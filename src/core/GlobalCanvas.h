@@ -1,6 +1,7 @@
 #pragma once
 // The UI root: the main canvas with its four layers, the registry of
 // screens by name, and the screen/world/canvas conversions.
+#include <array>
 #include <map>
 #include <string>
 
@@ -20,6 +21,11 @@ class Transform;
 class GlobalCanvas : public OrvoEngine::SingleMono<GlobalCanvas> {
 public:
     const char* TypeName() const override { return "GlobalCanvas"; }
+
+    static constexpr const char* kRootTemplate = "Prefabs/UI/GlobalCanvasGroup";
+    // Every screen the game opens or finds by name ("Prefabs/UI/" + name).
+    static constexpr std::array<const char*, 8> kScreens = {
+        "BootScreenUI", "StartUI", "TopCoinUI", "ShopUI", "EndUI", "ReviveUI", "CoinLevelEndUI", "RanBoxUI"};
 
     std::map<std::string, orvo::Ref<UIBase>> UIObjects;
     orvo::Transform* MainCanvas = nullptr;

@@ -34,7 +34,8 @@ T* TakeFirstAlive(std::vector<Ref<T>>& list) {
 }
 
 void MissingTemplate(const std::string& path, const char* what) {
-    Log::Error(std::string("Missing ") + what + " template \"" + path + "\" (content/" + path + ".json)");
+    // A ball's path holds the stored ball name, which may be anything.
+    Log::Error(std::string("Missing ") + what + " template " + Log::Quote(path) + " under content/");
 }
 }  // namespace
 
@@ -119,7 +120,7 @@ PlayerScript* ObjectPool::GetBall(const std::string& name) {
         }
         std::string missing = PlayerScript::MissingParts(ball);
         if (!missing.empty()) {
-            Log::Error("Ball template \"" + path + "\" " + missing);
+            Log::Error("Ball template " + Log::Quote(path) + " " + missing);
             Object::DestroyImmediate(ball);
             return nullptr;
         }

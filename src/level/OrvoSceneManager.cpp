@@ -130,7 +130,7 @@ void OrvoSceneManager::LoadPlayer(const Vector3& pos) {
     if (!ball && name != kDefaultBall) {
         // A stored ball without a template must not leave the level without
         // a ball; the stored choice itself is kept.
-        Log::Error("No ball \"" + name + "\" to place; playing \"" + kDefaultBall + "\" instead");
+        Log::Error("No ball " + Log::Quote(name) + " to place; playing \"" + kDefaultBall + "\" instead");
         ball = ObjectPool::Instance()->GetBall(kDefaultBall);
     }
     _playerScript = ball;

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Log.h"
+#include "platform/TextFile.h"
 
 namespace orvo {
 
@@ -52,15 +53,19 @@ void AppSettings::LoadFile(const std::string& dir) {
     std::filesystem::path p = std::filesystem::path(dir) / "settings.json";
     std::error_code ec;
     if (!std::filesystem::is_regular_file(p, ec)) return;
-    std::ifstream in(p);
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    std::string text, error;
+    if (!TextFile::Read(p.string(), kMaximumFileBytes, "a settings file", text, error)) {
+        Log::Error("Settings file " + p.string() + " not used: " + error);
+        return;
+    }
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (!j.is_object()) {
         Log::Error("Settings file " + p.string() + " is not a JSON object; ignored");
         return;
     }
     for (auto& [k, v] : j.items()) {
         if (v.is_string()) S().file[k] = v.get<std::string>();
-        else Log::Warning("Settings file " + p.string() + ": \"" + k + "\" is not a string; ignored");
+        else Log::Warning("Settings file " + p.string() + ": " + Log::Quote(k) + " is not a string; ignored");
     }
 }
 

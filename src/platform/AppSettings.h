@@ -17,6 +17,8 @@ public:
     static void Set(const std::string& name, const std::string& value);
     // Re-reads settings.json from this folder (called when the data folder is known).
     static void LoadFile(const std::string& dataDirectory);
+    // A settings file holds a handful of short texts.
+    static constexpr size_t kMaximumFileBytes = 1u << 20;
     static void ClearForTesting();
 };
 

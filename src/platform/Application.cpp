@@ -16,6 +16,7 @@ struct ApplicationState {
     std::optional<bool> developmentOverride;
     std::string lastOpenedURL;
     std::optional<std::string> dataPath;
+    std::optional<ApplicationFailure> failure;
 };
 
 ApplicationState& State() {
@@ -82,5 +83,14 @@ std::string Application::DefaultDataPath() {
     if (home && home[0] != '\0') return std::string(home) + "/.local/share/orvo-football";
     return "orvo-football";
 }
+
+void Application::Fail(const std::string& step, const std::string& reason) {
+    Log::Error(step + " failed: " + reason);
+    if (!State().failure) State().failure = ApplicationFailure{step, reason};
+}
+
+std::optional<ApplicationFailure> Application::failure() { return State().failure; }
+
+void Application::ClearFailure() { State().failure.reset(); }
 
 }  // namespace orvo

@@ -5,6 +5,13 @@
 
 namespace orvo {
 
+// A fault the game cannot go on from (a start-up step that failed, a screen
+// it has no template for).
+struct ApplicationFailure {
+    std::string step;    // what was being done: "AudioManager.InitAudio", "OpenUI(\"StartUI\")"
+    std::string reason;  // why it failed
+};
+
 class Application {
 public:
     // The build's ORVO_DEVELOPMENT_BUILD setting, unless a test overrides it.
@@ -26,6 +33,13 @@ public:
     // $XDG_DATA_HOME/orvo-football, else $HOME/.local/share/orvo-football,
     // else "orvo-football" in the working folder.
     static std::string DefaultDataPath();
+
+    // Game code reports a fault it cannot go on from; the launcher ends the
+    // run with it (and shows it in the window). The first report is kept,
+    // later ones only logged. Main thread.
+    static void Fail(const std::string& step, const std::string& reason);
+    static std::optional<ApplicationFailure> failure();
+    static void ClearFailure();
 };
 
 }  // namespace orvo

@@ -22,8 +22,8 @@ std::chrono::seconds TimeoutFromSetting() {
         if (used == text.size() && seconds >= 1 && seconds <= kLongestTimeoutSeconds) return std::chrono::seconds(seconds);
     } catch (const std::exception&) {
     }
-    Log::Error(std::string(kPrefix) + "setting remote_config_timeout_seconds \"" + text +
-               "\" is not a whole number of seconds from 1 to " + std::to_string(kLongestTimeoutSeconds) +
+    Log::Error(std::string(kPrefix) + "setting remote_config_timeout_seconds " + Log::Quote(text) +
+               " is not a whole number of seconds from 1 to " + std::to_string(kLongestTimeoutSeconds) +
                "; using " + std::to_string(FirebaseRemoteConfig::kDefaultTimeout.count()));
     return FirebaseRemoteConfig::kDefaultTimeout;
 }
@@ -102,13 +102,19 @@ Task<void> FirebaseRemoteConfig::FetchAsync(std::chrono::seconds cacheExpiration
         return source.task();
     }
     info_.lastFetchStatus = LastFetchStatus::Pending;
+    const bool warnPlainCredentials =
+        settings_.endpoint->hasCredentials() && settings_.endpoint->scheme() == "http" && !warnedPlainCredentials_;
+    if (warnPlainCredentials) warnedPlainCredentials_ = true;
     lock.unlock();
+    if (warnPlainCredentials)
+        Log::Warning(std::string(kPrefix) + "the user name and password go to " + settings_.endpoint->origin() +
+                     " over plain http, readable on the way: use an https address");
 
     std::shared_ptr<WorkerThreads> workers = workers_.lock();
     const RemoteConfigEndpoint endpoint = *settings_.endpoint;
     const std::chrono::seconds timeout = settings_.timeout;
-    const bool started = workers && workers->Run([this, source, endpoint, timeout] {
-        FinishFetch(source, RemoteConfigHttp::Fetch(endpoint, timeout));
+    const bool started = workers && workers->Run([this, source, endpoint, timeout, stop = workers->stopToken()] {
+        FinishFetch(source, RemoteConfigHttp::Fetch(endpoint, timeout, stop));
     });
     if (!started) {
         {

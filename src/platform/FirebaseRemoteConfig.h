@@ -79,6 +79,7 @@ private:
     std::map<std::string, std::string> fetched_;
     bool hasFetched_ = false;       // fetched_ holds an answer of this run
     bool fetchedIsActive_ = false;  // ... and it has been activated
+    bool warnedPlainCredentials_ = false;
     ConfigInfo info_;
 };
 

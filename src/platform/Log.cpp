@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -88,6 +89,15 @@ struct LogState {
     }
 };
 
+// The longest start of `text` of at most `bytes` bytes that does not cut a
+// UTF-8 sequence in two.
+std::string_view Prefix(std::string_view text, size_t bytes) {
+    if (text.size() <= bytes) return text;
+    size_t end = bytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return text.substr(0, end);
+}
+
 LogState& State() {
     // Never destroyed: lines logged from static destructors at exit must still work.
     static LogState* state = new LogState();
@@ -102,7 +112,23 @@ void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 
 void Log::Write(LogLevel level, std::string_view text) {
     if (level == LogLevel::Off) return;
+    if (text.size() > kLongestLine) {
+        const std::string cut = std::string(Prefix(text, kLongestLine)) + "... (a line of " +
+                                std::to_string(text.size()) + " bytes, cut)";
+        State().logger->log(ToSpdlog(level), spdlog::string_view_t(cut.data(), cut.size()));
+        return;
+    }
     State().logger->log(ToSpdlog(level), spdlog::string_view_t(text.data(), text.size()));
+}
+
+std::string Log::Excerpt(std::string_view text, size_t bytes) {
+    if (text.size() <= bytes) return std::string(text);
+    return std::string(Prefix(text, bytes)) + "... (" + std::to_string(text.size()) + " bytes)";
+}
+
+std::string Log::Quote(std::string_view text) {
+    if (text.size() <= kQuotedBytes) return "\"" + std::string(text) + "\"";
+    return "\"" + std::string(Prefix(text, kQuotedBytes)) + "...\" (" + std::to_string(text.size()) + " bytes)";
 }
 
 bool Log::Configure(const LogOptions& options) {
@@ -112,9 +138,16 @@ bool Log::Configure(const LogOptions& options) {
     if (options.console) sinks.push_back(LogState::MakeConsole(options.level));
     bool fileOk = true;
     std::string fileError;
-    if (!options.filePath.empty()) {
+    const std::filesystem::path folder = std::filesystem::path(options.filePath).parent_path();
+    std::error_code ec;
+    if (!options.filePath.empty() && !folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+        // The sink would make the folders; a mistyped folder must not pass.
+        fileOk = false;
+        fileError = "the folder " + folder.string() + " does not exist";
+    } else if (!options.filePath.empty()) {
         try {
-            auto file = std::make_shared<spdlog::sinks::basic_file_sink_mt>(options.filePath, false);
+            // One run, one log: a file left from an earlier run starts afresh.
+            auto file = std::make_shared<spdlog::sinks::basic_file_sink_mt>(options.filePath, true);
             file->set_pattern(kFilePattern);
             file->set_level(ToSpdlog(options.level));
             sinks.push_back(file);

@@ -14,7 +14,7 @@ enum class LogLevel { Info = 0, Warning = 1, Error = 2, Off = 3 };
 
 struct LogOptions {
     bool console = true;          // write to stderr
-    std::string filePath;         // also write to this file (appended); empty: no file
+    std::string filePath;         // also write to this file, started afresh; its folder must exist. Empty: no file
     LogLevel level = LogLevel::Info;  // lines below this level are not written
 };
 
@@ -36,6 +36,17 @@ public:
     // untouched and returns false for anything else.
     static bool ParseLevel(std::string_view text, LogLevel& level);
     static const char* LevelName(LogLevel level);
+
+    // Outside text (a stored value, a remote value, a line of a file given
+    // by option) for a log line: in double quotes, and when longer than
+    // kQuotedBytes only its start (cut at a UTF-8 boundary) and its length.
+    static std::string Quote(std::string_view text);
+    static constexpr size_t kQuotedBytes = 80;
+    // The same without quotes, cut past `bytes`: "start... (N bytes)".
+    static std::string Excerpt(std::string_view text, size_t bytes = kQuotedBytes);
+    // A line longer than this is cut and its length noted, whatever it
+    // holds: a log never grows by more than this per line.
+    static constexpr size_t kLongestLine = 4096;
 
 private:
     friend class LogCapture;

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/ContentError.h"
+#include "platform/TextFile.h"
 
 namespace orvo {
 
@@ -34,11 +35,10 @@ void MaxSdkSimulatorConfig::ReadRecord(const RecordReader& r) {
 }
 
 MaxSdkSimulatorConfig MaxSdkSimulatorConfig::LoadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ContentError(path, "", "cannot read the file");
-    std::ostringstream text;
-    text << in.rdbuf();
-    nlohmann::json json = RecordReader::ParseText(text.str(), path);
+    std::string text, error;
+    if (!TextFile::Read(path, kMaximumFileBytes, "an advert SDK config", text, error))
+        throw ContentError(path, "", error);
+    nlohmann::json json = RecordReader::ParseText(text, path);
     MaxSdkSimulatorConfig config;
     RecordReader(json, path).ReadValue(config);
     return config;

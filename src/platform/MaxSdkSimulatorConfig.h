@@ -30,6 +30,8 @@ public:
     // Reads a config file; throws ContentError naming the file and the
     // faulty value.
     static MaxSdkSimulatorConfig LoadFile(const std::string& path);
+    // A config of a few hundred units is a few tens of kilobytes.
+    static constexpr size_t kMaximumFileBytes = 1u << 20;
 };
 
 }  // namespace orvo

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/UrlEncode.h"
+
 namespace orvo {
 
 namespace {
@@ -87,8 +89,16 @@ std::optional<RemoteConfigEndpoint> RemoteConfigEndpoint::Parse(const std::strin
         authority = authority.substr(at + 1);
         const size_t colon = userInfo.find(':');
         e.hasCredentials_ = true;
-        e.user_ = userInfo.substr(0, colon);
-        if (colon != std::string::npos) e.password_ = userInfo.substr(colon + 1);
+        // Percent-escaped, so that a name or password may hold '@' or ':'.
+        std::optional<std::string> user = UrlEncode::Decode(userInfo.substr(0, colon));
+        std::optional<std::string> password =
+            colon == std::string::npos ? std::string() : UrlEncode::Decode(userInfo.substr(colon + 1));
+        if (!user || !password) {
+            Fail(whyNot, "the user name or password holds a '%' that is not followed by two hex digits");
+            return std::nullopt;
+        }
+        e.user_ = std::move(*user);
+        e.password_ = std::move(*password);
     }
     std::string portText;
     if (!ParseHostPort(authority, e.host_, portText, whyNot)) return std::nullopt;

@@ -21,6 +21,7 @@ public:
     // Path and query, "/" at least; a fragment is dropped (it is never sent).
     const std::string& target() const { return target_; }
     bool hasCredentials() const { return hasCredentials_; }
+    // Percent-decoded ("a%40b" is "a@b").
     const std::string& user() const { return user_; }
     const std::string& password() const { return password_; }
 

@@ -11,6 +11,7 @@
 
 #include "platform/Log.h"
 #include "platform/RecordReader.h"
+#include "platform/TextFile.h"
 
 namespace fs = std::filesystem;
 
@@ -32,14 +33,12 @@ std::string UtcStamp() {
 std::map<std::string, std::string> RemoteConfigFile::Load() const {
     std::error_code ec;
     if (!fs::exists(path_, ec)) return {};
-    std::ifstream in(path_, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in) {
-        Log::Error(std::string(kPrefix) + "cannot read " + path_ + "; starting without activated values");
+    std::string text, error;
+    if (!TextFile::Read(path_, kMaximumFileBytes, "the activated values", text, error)) {
+        Log::Error(std::string(kPrefix) + path_ + ": " + error + "; starting without activated values");
         return {};
     }
-    const nlohmann::json json = nlohmann::json::parse(text.str(), nullptr, false);
+    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
     if (json.is_discarded() || !json.is_object()) {
         MoveAside("it is not a JSON object");
         return {};
@@ -52,7 +51,7 @@ std::map<std::string, std::string> RemoteConfigFile::Load() const {
     std::map<std::string, std::string> values;
     for (const auto& [key, value] : activated->items()) {
         if (!value.is_string()) {
-            MoveAside("/activated/" + key + " is " + RecordReader::Describe(value) + ", not a text");
+            MoveAside("/activated/" + Log::Quote(key) + " is " + RecordReader::Describe(value) + ", not a text");
             return {};
         }
         values[key] = value.get<std::string>();

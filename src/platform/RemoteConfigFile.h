@@ -21,6 +21,10 @@ public:
 
     const std::string& path() const { return path_; }
 
+    // The server's answers are at most 1 MiB; kept as JSON they may grow
+    // by the escapes of their text.
+    static constexpr size_t kMaximumFileBytes = 8u << 20;
+
 private:
     void MoveAside(const std::string& why) const;
     std::string path_;

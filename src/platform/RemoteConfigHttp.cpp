@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <condition_variable>
 #include <ctime>
 #include <iomanip>
+#include <mutex>
 #include <sstream>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -77,11 +80,12 @@ RemoteConfigAnswer RemoteConfigHttp::ReadValues(const std::string& body) {
     return answer;
 }
 
-RemoteConfigAnswer RemoteConfigHttp::Fetch(const RemoteConfigEndpoint& endpoint, std::chrono::seconds timeout) {
+RemoteConfigAnswer RemoteConfigHttp::Fetch(const RemoteConfigEndpoint& endpoint, std::chrono::seconds timeout,
+                                           std::stop_token stop) {
     try {
         httplib::Client client(endpoint.origin());
         const auto seconds = static_cast<time_t>(timeout.count());
-        client.set_connection_timeout(seconds);
+        client.set_connection_timeout(static_cast<time_t>(std::min(timeout, kLongestConnect).count()));
         client.set_read_timeout(seconds);
         client.set_write_timeout(seconds);
         client.set_follow_location(false);
@@ -90,6 +94,33 @@ RemoteConfigAnswer RemoteConfigHttp::Fetch(const RemoteConfigEndpoint& endpoint,
 #endif
         if (endpoint.hasCredentials()) client.set_basic_auth(endpoint.user(), endpoint.password());
 
+        // The read timeout above is per read; this watch ends the request
+        // at its deadline or when the game closes, whatever the server does.
+        std::mutex mutex;
+        std::condition_variable_any wake;
+        bool finished = false;
+        bool cutOff = false;
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        std::thread watch([&] {
+            std::unique_lock<std::mutex> lock(mutex);
+            if (wake.wait_until(lock, stop, deadline, [&] { return finished; })) return;
+            cutOff = true;
+            lock.unlock();
+            client.stop();
+        });
+        auto endWatch = [&] {
+            if (!watch.joinable()) return;
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                finished = true;
+            }
+            wake.notify_all();
+            watch.join();
+        };
+        struct EndWatchOnExit {
+            decltype(endWatch)& end;
+            ~EndWatchOnExit() { end(); }
+        } endOnExit{endWatch};
         std::string body;
         bool tooLarge = false;
         const httplib::Headers headers{{"Accept", "application/json"}};
@@ -101,6 +132,11 @@ RemoteConfigAnswer RemoteConfigHttp::Fetch(const RemoteConfigEndpoint& endpoint,
             body.append(data, length);
             return true;
         });
+        endWatch();
+        if (!result && cutOff) {
+            if (stop.stop_requested()) return Failed("cancelled: the game is closing");
+            return Failed("no complete answer within " + std::to_string(timeout.count()) + " s");
+        }
         if (tooLarge) return Failed("the answer is larger than " + std::to_string(kMaximumAnswerBytes) + " bytes");
         if (!result) return Failed("no answer (" + httplib::to_string(result.error()) + ")");
         if (result->status == 429) {

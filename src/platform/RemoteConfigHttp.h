@@ -1,10 +1,15 @@
 #pragma once
 // The HTTP side of the remote-configuration stand-in: one GET to the
 // endpoint, answered by a JSON object of key → text value. A 429 answer
-// throttles for the time its Retry-After gives. Never throws; blocks the
-// calling (worker) thread for at most about the timeout.
+// throttles for the time its Retry-After gives. Never throws.
+//
+// The timeout is the deadline of the whole request, not of each read: a
+// server that trickles its answer a byte at a time cannot hold the worker
+// thread for longer. A stop request (the game closing) ends the request
+// at once, or once its connection is made (kLongestConnect at most).
 #include <chrono>
 #include <cstddef>
+#include <stop_token>
 #include <string>
 
 #include "platform/RemoteConfigAnswer.h"
@@ -21,8 +26,12 @@ public:
     // Longer waits are cut to this, so a hostile answer cannot stop the
     // fetches for good or overflow the clock.
     static constexpr std::chrono::seconds kLongestThrottle{24 * 60 * 60};
+    // A connection being made cannot be stopped from outside, so this bounds
+    // how long a stop request (the exit) may wait for a request in flight.
+    static constexpr std::chrono::seconds kLongestConnect{3};
 
-    static RemoteConfigAnswer Fetch(const RemoteConfigEndpoint& endpoint, std::chrono::seconds timeout);
+    static RemoteConfigAnswer Fetch(const RemoteConfigEndpoint& endpoint, std::chrono::seconds timeout,
+                                    std::stop_token stop = {});
 
     // The body of a 200 answer.
     static RemoteConfigAnswer ReadValues(const std::string& body);

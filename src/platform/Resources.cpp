@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/ContentError.h"
+#include "platform/TextFile.h"
 
 namespace fs = std::filesystem;
 
@@ -71,10 +72,10 @@ bool Resources::Exists(const std::string& resourcePath, const std::string& exten
 std::optional<std::string> Resources::LoadText(const std::string& resourcePath, const std::string& extension) {
     std::string file = FilePath(resourcePath, extension);
     if (file.empty()) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    std::string text, error;
+    if (!TextFile::Read(file, kMaximumTextBytes, "a content file", text, error))
+        throw ContentError(file, "", error);
+    return text;
 }
 
 std::shared_ptr<const nlohmann::json> Resources::LoadJson(const std::string& resourcePath) {

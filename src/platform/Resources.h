@@ -28,6 +28,8 @@ public:
     // Absolute file path of a resource with the given extension, or empty
     // when there is no such file. Paths that leave the root are refused.
     static std::string FilePath(const std::string& resourcePath, const std::string& extension = ".json");
+    // The largest content text file; the largest screen template is about 100 kB.
+    static constexpr size_t kMaximumTextBytes = 16u << 20;
     static bool Exists(const std::string& resourcePath, const std::string& extension = ".json");
 
     // Parsed JSON of a resource (cached); nullptr when the file is missing.

@@ -12,6 +12,7 @@
 #include "platform/Log.h"
 #include "platform/RectTransform.h"
 #include "platform/RectTransformUtility.h"
+#include "platform/TextFile.h"
 
 namespace orvo {
 
@@ -60,15 +61,14 @@ std::string Trim(const std::string& s) {
 }  // namespace
 
 bool TouchScript::LoadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!TextFile::Read(path, kMaximumFileBytes, "a touch script", text, error_)) {
+        error_ = path + ": " + error_;
         failed_ = true;
-        error_ = path + ": cannot read the touch script";
+        lines_.clear();
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path);
+    return Parse(text, path);
 }
 
 bool TouchScript::ParseError(int lineNumber, const std::string& reason) {
@@ -100,7 +100,7 @@ bool TouchScript::ParseLine(const std::string& raw, int number, const std::strin
     std::vector<std::string> tok = Tokens(s);
     Line line;
     line.lineNumber = number;
-    if (!ParseFrame(tok[0], line.frame)) return ParseError(number, "\"" + tok[0] + "\" is not a frame number");
+    if (!ParseFrame(tok[0], line.frame)) return ParseError(number, Log::Quote(tok[0]) + " is not a frame number");
     if (tok.size() < 2) return ParseError(number, "a verb (down, move, up or tap) must follow the frame");
     const std::string& verb = tok[1];
     if (verb == "tap") {
@@ -114,10 +114,10 @@ bool TouchScript::ParseLine(const std::string& raw, int number, const std::strin
         line.verb = verb == "down" ? Verb::Down : (verb == "move" ? Verb::Move : Verb::Up);
         if (tok.size() != 4)
             return ParseError(number, verb + " needs exactly two numbers <x> <y>, got " + std::to_string(tok.size() - 2));
-        if (!ParseCoordinate(tok[2], line.position.x)) return ParseError(number, "\"" + tok[2] + "\" is not a number");
-        if (!ParseCoordinate(tok[3], line.position.y)) return ParseError(number, "\"" + tok[3] + "\" is not a number");
+        if (!ParseCoordinate(tok[2], line.position.x)) return ParseError(number, Log::Quote(tok[2]) + " is not a number");
+        if (!ParseCoordinate(tok[3], line.position.y)) return ParseError(number, Log::Quote(tok[3]) + " is not a number");
     } else {
-        return ParseError(number, "unknown verb \"" + verb + "\" (expected down, move, up or tap)");
+        return ParseError(number, "unknown verb " + Log::Quote(verb) + " (expected down, move, up or tap)");
     }
 
     bool fingerDown = false;
@@ -174,12 +174,12 @@ void TouchScript::Apply(const Line& line) {
         case Verb::Tap: break;
     }
     GameObject* root = Engine::Current()->scene().Find(canvasRoot_);
-    if (!root) return Fail(line, "tap " + line.path + ": the canvas \"" + canvasRoot_ + "\" is not in the scene");
+    if (!root) return Fail(line, "tap " + Log::Excerpt(line.path) + ": the canvas \"" + canvasRoot_ + "\" is not in the scene");
     Transform* t = root->transform()->Find(line.path);
     if (!t || !t->gameObject()->activeInHierarchy())
-        return Fail(line, "tap " + line.path + ": no active object at that path below " + canvasRoot_);
+        return Fail(line, "tap " + Log::Excerpt(line.path) + ": no active object at that path below " + canvasRoot_);
     auto* rect = t->gameObject()->GetComponent<RectTransform>();
-    if (!rect) return Fail(line, "tap " + line.path + ": the object has no RectTransform");
+    if (!rect) return Fail(line, "tap " + Log::Excerpt(line.path) + ": the object has no RectTransform");
     Vector2 centre = ScreenCentre(rect);
     input.SetPointer(true, centre);
     pendingRelease_ = true;

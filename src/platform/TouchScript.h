@@ -41,8 +41,10 @@ public:
 
     // Parses the text; false with error() = "<source>:<line>: <reason>".
     bool Parse(const std::string& text, const std::string& sourceName = "script");
-    // Reads and parses a file (an unreadable file is an error too).
+    // Reads and parses a file (an unreadable or larger file is an error too).
     bool LoadFile(const std::string& path);
+    // An hour of touches on every frame is about 4 MB.
+    static constexpr size_t kMaximumFileBytes = 64u << 20;
 
     // The scene path of the canvas below which tap paths are looked up, for
     // example "GlobalCanvasGroup/GlobalCanvas".

@@ -58,6 +58,7 @@ void WorkerThreads::Close() {
         std::lock_guard<std::mutex> lock(mutex_);
         closed_ = true;
     }
+    stop_.request_stop();
     JoinAll();
 }
 

@@ -7,6 +7,7 @@
 // main thread (a worker must never wait for itself).
 #include <functional>
 #include <mutex>
+#include <stop_token>
 #include <thread>
 #include <vector>
 
@@ -31,8 +32,12 @@ public:
     // Waits for every thread started so far and for those they start
     // meanwhile.
     void JoinAll();
-    // Refuses new work, then JoinAll().
+    // Refuses new work, asks the running work to stop (stopToken()), then
+    // JoinAll().
     void Close();
+    // Work that may block for long (a request to a slow server) watches this
+    // and gives up when Close() asks: the exit must not wait on a server.
+    std::stop_token stopToken() const { return stop_.get_token(); }
 
     // True on a thread started by Run (of any WorkerThreads).
     static bool IsWorkerThread();
@@ -40,6 +45,7 @@ public:
 private:
     std::mutex mutex_;
     bool closed_ = false;
+    std::stop_source stop_;
     std::vector<std::thread> threads_;
     MainThreadDispatcher* dispatcher_;
 };

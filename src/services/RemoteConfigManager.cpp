@@ -92,7 +92,8 @@ void RemoteConfigManager::InitRemote() {
 void RemoteConfigManager::GetDate() {
     const std::string value = FirebaseRemoteConfig::DefaultInstance().GetString(kAdvertisementKey);
     const std::string wrapped = WrapRemoteValue(value);
-    Log::Info("收到数据 advertisement: " + wrapped);
+    // The value comes from the server: the log takes its start only.
+    Log::Info("收到数据 advertisement: " + Log::Excerpt(wrapped, kLoggedValueBytes));
     try {
         auto settings = std::make_shared<const RemoteConfigJson>(ReadWrapped(wrapped));
         OrvoGameManager::Instance()->AdvertisementData.SetCurrendRemoteComfigJson(std::move(settings));

@@ -18,6 +18,9 @@ class RemoteConfigJson;
 class RemoteConfigManager : public Brantel::Single<RemoteConfigManager> {
 public:
     static constexpr const char* kAdvertisementKey = "advertisement";
+    // The play settings of three placements take a few hundred bytes; a
+    // longer value is logged by its start only.
+    static constexpr size_t kLoggedValueBytes = 1024;
     // The value of "advertisement" until a fetched one is activated.
     static const char* const DefaultAdvertisementJson;
 

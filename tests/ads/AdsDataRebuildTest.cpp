@@ -166,6 +166,28 @@ TEST(AdsDataRebuildTest, TextsInAnyScriptGoIntoTheRecord) {
     EXPECT_EQ(record["AndroidAppLovinMax"][0]["Dscribe"], "bas de l'écran 🎬");
 }
 
+TEST(AdsDataRebuildTest, TheTextAfterTheLastLineBreakIsNamedAsNotRead) {
+    struct Case {
+        std::string text;
+        size_t line;  // 0: nothing unread
+        std::string unread;
+    } cases[] = {
+        {kHeader + kRewardRow + "\n", 0, ""},
+        {kHeader + kRewardRow, 2, kRewardRow},
+        {kHeader + kRewardRow + "\r\n" + kRewardRow, 3, kRewardRow},
+        {kHeader, 0, ""},
+        {"header only", 0, ""},
+        {"", 0, ""},
+    };
+    for (const Case& c : cases) {
+        const auto unread = AdsDataRebuild::FindUnreadText(c.text);
+        ASSERT_EQ(unread.has_value(), c.line != 0) << c.text;
+        if (!unread) continue;
+        EXPECT_EQ(unread->line, c.line) << c.text;
+        EXPECT_EQ(unread->text, c.unread) << c.text;
+    }
+}
+
 class AdsDataContentTest : public ::testing::Test {
 protected:
     GameFixture fx;
@@ -215,6 +237,19 @@ TEST_F(AdsDataContentTest, ToolRewritesTheRecordOnlyWhenBothTablesRead) {
     EXPECT_EQ(ReadFile(record), before);
     EXPECT_EQ(log.Count(LogLevel::Error, "AdvertisementData_AppLovinMax_Android: row 4 (line 5, \"extra\")"), 1);
     EXPECT_FALSE(fs::exists(dir.path() / "AdsData.json.tmp"));
+
+    // A last row without its line break is lost by the table rules: the
+    // record is rebuilt without it, and the tool says so and fails.
+    const std::string android = ReadFile(fs::path(ORVO_SOURCE_DIR) / "content/AdvertisementData_AppLovinMax_Android.txt");
+    std::ofstream(dir.path() / "AdvertisementData_AppLovinMax_Android.txt", std::ios::trunc)
+        << android << "extra\tinterstitial\tx\t" << UnitsWithOrders({0, 1});
+    log.Clear();
+    EXPECT_EQ(AdsDataRebuild::RunTool(dir.str()), 1);
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(record)), committed) << "rebuilt as the rules read it";
+    EXPECT_EQ(log.Count(LogLevel::Error, "AdvertisementData_AppLovinMax_Android: line 5 \"extra\tinterstitial"), 1)
+        << log.texts().back();
+    EXPECT_FALSE(log.Contains("AdvertisementData_AppLovinMax_IOS: line"));
+    std::ofstream(dir.path() / "AdvertisementData_AppLovinMax_Android.txt", std::ios::trunc) << android;
 
     // A missing table is a fault too.
     fs::remove(dir.path() / "AdvertisementData_AppLovinMax_IOS.txt");

@@ -49,6 +49,31 @@ TEST(WindowedRunTest, ScreenshotFrameBeyondTheRunIsAnError) {
     EXPECT_FALSE(std::filesystem::exists(png));
 }
 
+TEST(WindowedRunTest, AFailedStartUpIsShownOnAnErrorScreen) {
+    TempDir dir;
+    const auto content = dir.path() / "content";
+    std::filesystem::copy(std::string(ORVO_SOURCE_DIR) + "/content", content, std::filesystem::copy_options::recursive);
+    std::filesystem::remove(content / "Prefabs/UI/BannerImage.json");
+    const auto png = dir.path() / "error.png";
+    ExeResult r = RunOrvo("--headless --screenshot-frame 3 --screenshot " + png.string() + " --content " +
+                          content.string() + " --data-dir " + (dir.path() / "data").string());
+    EXPECT_EQ(r.exitCode, 2) << "still a failed start-up\n" << r.output;
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    std::string error;
+    ASSERT_TRUE(orvo::PngFile::Read(png.string(), rgba, w, h, error)) << error << "\n" << r.output;
+    // The screen's dark red background fills the frame; its text is light.
+    auto pixel = [&](int x, int y) { return &rgba[(static_cast<size_t>(y) * w + x) * 4]; };
+    const uint8_t* corner = pixel(w - 4, h - 4);
+    EXPECT_NEAR(corner[0], 0x2B, 2);
+    EXPECT_NEAR(corner[1], 0x1E, 2);
+    EXPECT_NEAR(corner[2], 0x1E, 2);
+    int light = 0;
+    for (int y = 0; y < h / 3; ++y)
+        for (int x = 0; x < w; ++x) light += pixel(x, y)[0] > 200;
+    EXPECT_GT(light, 2000) << "the title and the failed step are written on it";
+}
+
 TEST(WindowedRunTest, HeadlessRunMakesNoGraphicsAndAWindowlessMachineFallsBackOnce) {
     TempDir dir;
     std::string data = " --data-dir " + (dir.path() / "data").string();

@@ -190,6 +190,19 @@ TEST(ObjectPoolTest, AnUnknownStoredBallFallsBackToTheDefaultAndKeepsTheChoice) 
     EXPECT_EQ(GameTools::NowBall(), "NoSuchBall");
 }
 
+TEST(ObjectPoolTest, AHugeStoredBallNameIsQuotedByItsStartOnly) {
+    LevelFixture lf;
+    const std::string name = "Huge" + std::string(10 << 20, 'n');
+    GameTools::SetNowBall(name);
+    LogCapture log;
+    lf.Place(1);
+    ASSERT_NE(lf.ball(), nullptr);
+    size_t logged = 0;
+    for (const auto& line : log.lines()) logged += line.text.size();
+    EXPECT_TRUE(log.Contains("Huge")) << "the name is still named";
+    EXPECT_LT(logged, 4096u) << "the log takes the start of the name, not all 10 MB of it";
+}
+
 // A content root of its own: layouts written by the test.
 class LayoutContentTest : public ::testing::Test {
 protected:

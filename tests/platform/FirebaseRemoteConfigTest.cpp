@@ -3,6 +3,7 @@
 // it keeps in the data folder.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,45 @@ using namespace orvo;
 using namespace std::chrono_literals;
 using Clock = std::chrono::system_clock;
 namespace fs = std::filesystem;
+
+namespace {
+// A server on 127.0.0.1 that sends its headers at once and then one byte of
+// body a second, for ever: no single read ever waits long.
+class TricklingServer {
+public:
+    TricklingServer() {
+        server_.Get("/config", [this](const httplib::Request&, httplib::Response& res) {
+            ++requests_;
+            res.set_chunked_content_provider("application/json", [this](size_t, httplib::DataSink& sink) {
+                for (int i = 0; i < 20 && !stopping_; ++i) std::this_thread::sleep_for(50ms);
+                if (stopping_) return false;
+                return sink.write(" ", 1);
+            });
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        while (port_ > 0 && !server_.is_running()) std::this_thread::yield();
+    }
+    ~TricklingServer() {
+        stopping_ = true;
+        server_.stop();
+        thread_.join();
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/config"; }
+    int requests() const { return requests_; }
+
+private:
+    std::atomic<bool> stopping_{false};
+    std::atomic<int> requests_{0};
+    httplib::Server server_;
+    int port_ = -1;
+    std::thread thread_;
+};
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+}  // namespace
 
 TEST(RemoteConfigEndpointTest, AcceptsWebAddressesAndLogsOnlyTheirOrigin) {
     struct Case {
@@ -44,6 +84,32 @@ TEST(RemoteConfigEndpointTest, AcceptsWebAddressesAndLogsOnlyTheirOrigin) {
     auto withSecret = RemoteConfigEndpoint::Parse("https://user:secret@config.example.com/v1");
     EXPECT_EQ(withSecret->user(), "user");
     EXPECT_EQ(withSecret->password(), "secret");
+}
+
+TEST(RemoteConfigEndpointTest, CredentialsArePercentDecoded) {
+    struct Case {
+        const char* url;
+        const char* user;
+        const char* password;
+    } cases[] = {
+        {"https://us%40er:p%3Ass%25w%2Fd@host/c", "us@er", "p:ss%w/d"},
+        {"https://%E7%90%83:x@host", "球", "x"},
+        {"https://only%20user@host", "only user", ""},
+        {"https://a:b@c@host", "a", "b@c"},
+    };
+    for (const Case& c : cases) {
+        auto e = RemoteConfigEndpoint::Parse(c.url);
+        ASSERT_TRUE(e) << c.url;
+        EXPECT_EQ(e->user(), c.user) << c.url;
+        EXPECT_EQ(e->password(), c.password) << c.url;
+        EXPECT_EQ(e->origin(), "https://host:443") << c.url;
+    }
+    for (const char* url : {"https://user:pa%2@host", "https://us%zzer:secret@host", "https://user:secret%@host"}) {
+        std::string whyNot;
+        EXPECT_FALSE(RemoteConfigEndpoint::Parse(url, &whyNot)) << url;
+        EXPECT_NE(whyNot.find("%"), std::string::npos) << url << ": " << whyNot;
+        EXPECT_EQ(whyNot.find("secret"), std::string::npos) << url;
+    }
 }
 
 TEST(RemoteConfigEndpointTest, RefusesEverythingElseWithoutRepeatingIt) {
@@ -114,6 +180,15 @@ TEST(RemoteConfigHttpTest, AnswerMustBeAnObjectOfTexts) {
         EXPECT_EQ(answer.outcome, RemoteConfigAnswer::Outcome::Failed) << c.body;
         EXPECT_NE(answer.reason.find(c.reason), std::string::npos) << c.body << " → " << answer.reason;
     }
+}
+
+TEST(RemoteConfigHttpTest, ATricklingServerIsCutOffAtTheDeadline) {
+    TricklingServer server;
+    const auto start = std::chrono::steady_clock::now();
+    const RemoteConfigAnswer answer = RemoteConfigHttp::Fetch(*RemoteConfigEndpoint::Parse(server.url()), 2s);
+    EXPECT_EQ(answer.outcome, RemoteConfigAnswer::Outcome::Failed);
+    EXPECT_EQ(answer.reason, "no complete answer within 2 s");
+    EXPECT_LT(SecondsSince(start), 10.0) << "each read is quick, yet the request ends at its deadline";
 }
 
 class FirebaseRemoteConfigTest : public ::testing::Test {
@@ -257,14 +332,43 @@ TEST_F(FirebaseRemoteConfigTest, NoEndpointOrNoServerIsAnError) {
     EXPECT_EQ(log.Count(LogLevel::Warning, "no answer"), 1);
 }
 
+TEST_F(FirebaseRemoteConfigTest, ClosingDoesNotWaitForARequestInFlight) {
+    TricklingServer slow;
+    FirebaseRemoteConfig::Settings settings;
+    settings.dataPath = data.str();
+    settings.timeout = 120s;
+    settings.endpoint = RemoteConfigEndpoint::Parse(slow.url());
+    FirebaseRemoteConfig client(settings, workers);
+    Task<void> fetch = client.FetchAsync(0s);
+    while (slow.requests() == 0) std::this_thread::sleep_for(10ms);
+    std::this_thread::sleep_for(1500ms);  // a byte or two has arrived
+    const auto start = std::chrono::steady_clock::now();
+    workers->Close();
+    EXPECT_LT(SecondsSince(start), 5.0) << "the exit would otherwise wait up to 120 s";
+    ASSERT_TRUE(fetch.IsCompleted());
+    EXPECT_TRUE(fetch.IsFaulted());
+    EXPECT_EQ(fetch.error(), "cancelled: the game is closing");
+    EXPECT_EQ(client.Info().lastFetchStatus, LastFetchStatus::Failure);
+}
+
 TEST_F(FirebaseRemoteConfigTest, CredentialsAreSentButNeverLogged) {
     server.Answer({500, "", {}});
     const std::string url = server.url();
     const std::string withUser = "http://orvo:pa55word@" + url.substr(std::string("http://").size());
-    Finished(Client(withUser)->FetchAsync(0s));
+    auto client = Client(withUser);
+    Finished(client->FetchAsync(0s));
     EXPECT_EQ(server.lastAuthorization(), "Basic b3J2bzpwYTU1d29yZA==");
     EXPECT_EQ(log.Count("pa55word"), 0);
     EXPECT_EQ(log.Count(LogLevel::Warning, "fetch from http://127.0.0.1:"), 1);
+    Finished(client->FetchAsync(0s));
+    EXPECT_EQ(log.Count(LogLevel::Warning, "over plain http"), 1) << "warned once, on the first fetch";
+
+    // Escaped, a name and password may hold ':' and '@'; they are sent decoded.
+    const std::string escaped = "http://or%3Avo:pa%40ss@" + url.substr(std::string("http://").size());
+    Finished(Client(escaped)->FetchAsync(0s));
+    EXPECT_EQ(server.lastAuthorization(), "Basic b3I6dm86cGFAc3M=");  // "or:vo:pa@ss"
+    Finished(Client(url)->FetchAsync(0s));
+    EXPECT_EQ(log.Count(LogLevel::Warning, "over plain http"), 2) << "no warning without credentials";
 
     AppSettings::Set("remote_config_url", "ftp://orvo:pa55word@127.0.0.1/config");
     auto settings = FirebaseRemoteConfig::SettingsFromAppSettings(data.str());

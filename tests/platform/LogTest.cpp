@@ -61,6 +61,7 @@ TEST_F(LogTest, CaptureEndsWithItsLifetime) {
 
 TEST_F(LogTest, FileGetsTheLinesAtOrAboveItsLevelByteForByte) {
     const auto file = dir_.path() / "logs" / "game.log";
+    std::filesystem::create_directories(file.parent_path());
     ASSERT_TRUE(Log::Configure({.console = false, .filePath = file.string(), .level = LogLevel::Warning}));
     LogCapture capture;
     Log::Info("信息行");
@@ -84,6 +85,41 @@ TEST_F(LogTest, UnopenableFileIsReportedAndLoggingGoesOn) {
     EXPECT_EQ(capture.Count(LogLevel::Error, "blocker"), 1);
     Log::Info("still here");
     EXPECT_TRUE(capture.Contains("still here"));
+}
+
+TEST_F(LogTest, AFileStartsAfreshAndAMissingFolderIsAnError) {
+    const auto file = dir_.path() / "game.log";
+    std::ofstream(file) << "a line of an earlier run\n";
+    ASSERT_TRUE(Log::Configure({.console = false, .filePath = file.string(), .level = LogLevel::Info}));
+    Log::Info("this run");
+    Log::ResetToDefault();
+    const std::string text = ReadFile(file);
+    EXPECT_EQ(text.find("earlier run"), std::string::npos) << text;
+    EXPECT_NE(text.find("this run"), std::string::npos) << text;
+
+    LogCapture capture;
+    const auto missing = dir_.path() / "no-such-folder";
+    EXPECT_FALSE(Log::Configure({.console = false, .filePath = (missing / "x.log").string(), .level = LogLevel::Info}));
+    EXPECT_EQ(capture.Count(LogLevel::Error, "does not exist"), 1);
+    EXPECT_FALSE(std::filesystem::exists(missing)) << "a mistyped folder is not made";
+}
+
+TEST_F(LogTest, OutsideTextIsQuotedByItsStartAndNoLineIsUnbounded) {
+    EXPECT_EQ(Log::Quote("Coin4"), "\"Coin4\"");
+    const std::string huge(10 << 20, 'x');
+    const std::string quoted = Log::Quote(huge);
+    EXPECT_LT(quoted.size(), Log::kQuotedBytes + 40);
+    EXPECT_NE(quoted.find("(10485760 bytes)"), std::string::npos) << quoted;
+    // A cut never splits a character: 40 three-byte characters cut at 80 bytes keep 26 whole ones.
+    std::string chinese;
+    for (int i = 0; i < 40; ++i) chinese += "球";
+    EXPECT_EQ(Log::Excerpt(chinese), std::string(chinese, 0, 26 * 3) + "... (120 bytes)");
+
+    LogCapture capture;
+    Log::Error("Ball \"" + huge + "\"");
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_LE(capture.lines()[0].text.size(), Log::kLongestLine + 64);
+    EXPECT_NE(capture.lines()[0].text.find("10485767 bytes, cut"), std::string::npos);
 }
 
 TEST_F(LogTest, LinesFromManyThreadsArriveWhole) {
