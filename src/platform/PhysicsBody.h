@@ -84,8 +84,6 @@ public:
     Vector3 VelocityAtPoint(const Vector3& worldPoint) const;
     void ApplyCentralForce(const Vector3& f);
     void ApplyCentralImpulse(const Vector3& j);
-    void ApplyTorque(const Vector3& t);
-    void ApplyTorqueImpulse(const Vector3& t);
     float inverseMass() const;
     // Applies the inverse inertia tensor (world) to a torque impulse.
     Vector3 InverseInertiaTimes(const Vector3& t) const;
@@ -102,9 +100,7 @@ public:
     Vector3 stepVelocity;        // velocity before the step (relative velocity of contacts)
     bool needsBuild = true;
     bool hasMovePosition = false;
-    bool hasMoveRotation = false;
     Vector3 movePosition;
-    Quaternion moveRotation;
     int depth = 0;               // transform depth: parents write their pose first
 
     unsigned ShapeStamp() const;

@@ -749,10 +749,9 @@ void PhysicsWorld::Impl::SyncBeforeStep(const Vector3& gravity, float dt) {
         PhysicsBody* b = w.bodies[i].get();
         if (!b->inWorld) continue;
         Transform* t = b->anchor();
-        if (b->hasMovePosition || b->hasMoveRotation) {
-            if (b->hasMovePosition) t->set_position(b->movePosition);
-            if (b->hasMoveRotation) t->set_rotation(b->moveRotation);
-            b->hasMovePosition = b->hasMoveRotation = false;
+        if (b->hasMovePosition) {
+            t->set_position(b->movePosition);
+            b->hasMovePosition = false;
         }
         unsigned v = t->version();
         bool moved = v != b->syncedVersion;

@@ -60,8 +60,6 @@ public:
     void Translate(const Vector3& delta, Space space = Space::Self);
     void Rotate(const Vector3& eulerDegrees, Space space = Space::Self);
     void Rotate(const Vector3& axis, float degrees, Space space = Space::Self);
-    void RotateAround(const Vector3& point, const Vector3& axis, float degrees);
-    void LookAt(const Vector3& worldTarget, const Vector3& worldUp = Vector3::up());
 
     // Hierarchy.
     Transform* parent() const { return parent_; }
