@@ -6,6 +6,7 @@
 
 #include "ads/AdsDataRebuild.h"
 #include "app/Launcher.h"
+#include "core/TuningKnobs.h"
 #include "platform/AppSettings.h"
 #include "platform/Application.h"
 #include "platform/DebugSwitches.h"
@@ -59,7 +60,16 @@ int main(int argc, char** argv) {
     for (const auto& info : orvo::DebugSwitches::All())
         debugDrawHelp += std::string("\n  ") + info.name + ": " + info.help;
     auto* debugDrawOption = app.add_option("--debug-draw", debugDraw, debugDrawHelp);
+    std::string tune;
+    auto* tuneOption = app.add_option("--tune", tune, TuningKnobs::HelpText());
     CLI11_PARSE(app, argc, argv);
+    if (tuneOption->count() > 0) {
+        std::string error;
+        if (!TuningKnobs::ParseAndApply(tune, orvo::Application::isDevelopmentBuild(), error)) {
+            std::fprintf(stderr, "--tune: %s\n", error.c_str());
+            return 106;
+        }
+    }
     if (debugDrawOption->count() > 0) {
         std::string error;
         if (!orvo::DebugSwitches::Parse(debugDraw, orvo::Application::isDevelopmentBuild(), o.debugSwitches, error)) {
