@@ -102,6 +102,10 @@ public:
     bool hasMovePosition = false;
     Vector3 movePosition;
     int depth = 0;               // transform depth: parents write their pose first
+    // Every body of the world that owns this one. Bullet's contact callback
+    // is one function for the whole process; it reaches the world of a
+    // contact through the Bullet object's user pointer (this body) and here.
+    const std::vector<std::unique_ptr<PhysicsBody>>* worldBodies = nullptr;
 
     unsigned ShapeStamp() const;
     bool ScaleChanged();
