@@ -2,9 +2,20 @@
 
 #include <algorithm>
 
+#include "platform/GlobalState.h"
 #include "platform/PlayerPrefs.h"
 
 using orvo::PlayerPrefs;
+
+namespace {
+orvo::GlobalState::Registration resetGameTools("GameTools notifications and tuning", [] {
+    GameTools::UpdateLevelAction.Clear();
+    GameTools::updateNowBallAction.Clear();
+    GameTools::updateCoinAction.Clear();
+    GameTools::updateKeyCountAction.Clear();
+    GameTools::ResetTuning();
+});
+}  // namespace
 
 int GameTools::Level() { return PlayerPrefs::GetInt("Level", 1); }
 
