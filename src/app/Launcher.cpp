@@ -9,6 +9,7 @@
 #include "app/AutoplayBot.h"
 #include "app/ContentCheck.h"
 #include "app/DevelopmentPlay.h"
+#include "app/ShopPictures.h"
 #include "app/WindowedRun.h"
 #include "core/GameTools.h"
 #include "level/OrvoSceneManager.h"
@@ -72,7 +73,7 @@ bool Launcher::SetUp() {
     Screen::SetSize(options_.screenWidth, options_.screenHeight);
 
     engine_ = std::make_unique<Engine>();
-    if (options_.checkContent) return true;  // inspects the content only
+    if (options_.checkContent || !options_.shopPicturesDir.empty()) return true;  // a content tool
     if (options_.debugSwitches.any()) DebugDraw::Install(options_.debugSwitches);
     GameObject* scene = Resources::Instantiate(kFirstScene);
     if (!scene) {
@@ -90,6 +91,7 @@ int Launcher::Run() {
         return 2;
     }
     if (options_.checkContent) return ContentCheck::RunTool();
+    if (!options_.shopPicturesDir.empty()) return ShopPictures::RunTool(options_.shopPicturesDir);
     if (!options_.traceFile.empty()) {
         trace_ = std::make_unique<PlayTrace>();
         if (!trace_->Open(options_.traceFile)) {

@@ -45,6 +45,9 @@ int main(int argc, char** argv) {
     app.add_option("--trace", o.traceFile, "Write one JSON line per physics step while a level is in play");
     app.add_flag("--check-content", o.checkContent,
                  "Check the templates and layouts, print every fault and exit (non-zero on any)");
+    app.add_option("--render-shop-pictures", o.shopPicturesDir,
+                   "Draw the shop's ball pictures from the ball templates with the game's renderer (offscreen) "
+                   "into DIR/<Kind>/<name>.png and exit (DIR content/BallImage rewrites the committed ones)");
     app.add_option("--screenshot", o.screenshotFile, "Write a frame to this PNG file (works without a display)");
     app.add_option("--screenshot-frame", o.screenshotFrame, "The frame --screenshot writes, counted from 1 (default 1)")
         ->check(CLI::PositiveNumber);
