@@ -70,8 +70,6 @@ void Haptics::Pulse(float strength, unsigned milliseconds) {
     if (s.device) SDL_HapticRumblePlay(s.device, strength, milliseconds);
 }
 
-bool Haptics::hasDevice() { return State().device != nullptr; }
-
 int Haptics::pulseCount() { return State().pulses; }
 
 void Haptics::ResetCountForTesting() { State().pulses = 0; }

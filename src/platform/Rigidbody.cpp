@@ -202,9 +202,4 @@ bool Rigidbody::IsSleeping() const {
     return b && b->IsSleeping();
 }
 
-Vector3 Rigidbody::worldCenterOfMass() const {
-    if (PhysicsBody* b = LiveBody(world_, body_)) return b->centerOfMassWorld();
-    return transform()->position();
-}
-
 }  // namespace orvo

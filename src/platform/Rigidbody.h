@@ -69,8 +69,6 @@ public:
     void Sleep();
     bool IsSleeping() const;
 
-    Vector3 worldCenterOfMass() const;
-
     const char* TypeName() const override { return "Rigidbody"; }
     // Settings: mass (1), drag (0), angularDrag (0.05), useGravity (true),
     // isKinematic (false), collisionDetection ("discrete" | "continuous" |

@@ -106,8 +106,6 @@ bool SkeletonGraphic::SetAnimation(int track, const std::string& name, bool loop
     return true;
 }
 
-void SkeletonGraphic::ClearTrack(int track) { tracks_.erase(track); }
-
 std::string SkeletonGraphic::currentAnimation(int track) const {
     auto it = tracks_.find(track);
     return it == tracks_.end() ? std::string() : it->second.name;
