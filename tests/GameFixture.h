@@ -1,7 +1,8 @@
 #pragma once
-// A fresh game for one test: the engine of TestEngine plus the game's
-// singletons and notifications reset, and the test content searched after
-// the real content.
+// A fresh game for one test: the engine of TestEngine plus every registered
+// global reset (singletons, the game's static values, settings, shared
+// caches, the audio mode), and the test content searched after the real
+// content.
 #include "TestEngine.h"
 #include "ads/AdsCenter.h"
 #include "ads/AdsController.h"
@@ -12,6 +13,7 @@
 #include "platform/Application.h"
 #include "platform/Device.h"
 #include "platform/FirebaseApp.h"
+#include "platform/GlobalState.h"
 #include "screens/LoadResource.h"
 #include "services/FireBaseAnalyticsProvider.h"
 #include "services/RemoteConfigManager.h"
@@ -36,21 +38,9 @@ public:
         orvo::Device::SetLanguageOverride("");
     }
 
-    static void ResetGameStatics() {
-        OrvoGameManager::ResetInstanceForTesting();
-        AdsController::ResetInstanceForTesting();
-        AdsCenter::ResetInstanceForTesting();
-        ObjectPool::ResetInstanceForTesting();
-        LoadResource::ResetInstanceForTesting();
-        RemoteConfigManager::ResetInstanceForTesting();
-        FireBaseAnalyticsProvider::IsDone = false;
-        GameTools::UpdateLevelAction.Clear();
-        GameTools::updateNowBallAction.Clear();
-        GameTools::updateCoinAction.Clear();
-        GameTools::updateKeyCountAction.Clear();
-        GameTools::ResetTuning();
-        orvo::AppSettings::ClearForTesting();
-    }
+    // Every global registers its own reset where it is defined (singletons
+    // on their first creation), so this list cannot miss one.
+    static void ResetGameStatics() { orvo::GlobalState::ResetAll(); }
 
     TempDir dataDir;  // the player's data folder (before the engine, which may hold files in it)
     TestEngine game;

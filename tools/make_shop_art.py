@@ -5,9 +5,6 @@ One table below (BALLS) describes every ball skin: its kind, its name and
 its look (colour, surface pattern or a painted texture, gloss, glow, trail
 colour). From it this tool writes, so that the three always agree:
 
-- the shop pictures content/BallImage/<Kind>/<name>.png, drawn by shading a
-  sphere with the same pattern formulas the renderer uses for meshes, so a
-  picture shows the ball as it looks in play;
 - the painted textures content/Textures/Balls/<name>.png (equirectangular,
   north pole on the top row) of the balls whose look is no simple pattern;
 - the ball templates content/Prefabs/Ball/<name>.json, built like the
@@ -20,6 +17,12 @@ colour). From it this tool writes, so that the three always agree:
 Pictures are drawn with the shapes and the PNG writer of make_ui_art.py and
 the screens with the node helpers of make_ui_templates.py, in their look.
 Running the tool again gives the same bytes.
+
+The shop pictures content/BallImage/<Kind>/<name>.png are drawn by the game
+itself from the ball templates this tool writes, with its own renderer, so a
+picture shows the ball exactly as it looks in play; after changing a ball:
+
+    build/dev/orvo --render-shop-pictures content/BallImage
 
     python3 tools/make_shop_art.py            # writes into content/
     python3 tools/make_shop_art.py --out DIR  # somewhere else
@@ -266,20 +269,6 @@ class Texture:
                 row.append(painter(d))
             self.px.append(row)
 
-    def sample(self, d):
-        phi = math.atan2(d[2], d[0]) % math.tau
-        theta = math.acos(clamp(d[1], -1, 1))
-        x = phi / math.tau * TEX_W - 0.5
-        y = theta / math.pi * TEX_H - 0.5
-        x0, y0 = math.floor(x), math.floor(y)
-        fx, fy = x - x0, y - y0
-
-        def at(i, j):
-            return self.px[min(max(j, 0), TEX_H - 1)][i % TEX_W]
-        top = mix(at(x0, y0), at(x0 + 1, y0), fx)
-        bottom = mix(at(x0, y0 + 1), at(x0 + 1, y0 + 1), fx)
-        return mix(top, bottom, fy)
-
     def save(self, path):
         rows = []
         for row in self.px:
@@ -288,140 +277,6 @@ class Texture:
                 b.extend((int(clamp(c[0]) * 255 + 0.5), int(clamp(c[1]) * 255 + 0.5), int(clamp(c[2]) * 255 + 0.5), 255))
             rows.append(bytes(b))
         art.write_png(path, TEX_W, TEX_H, rows)
-
-
-# ---------------------------------------------------------------- the renderer's patterns
-
-K_VERTICES = [(0.0, 0.5257, 0.8507), (0.0, -0.5257, 0.8507), (0.0, 0.5257, -0.8507), (0.0, -0.5257, -0.8507),
-              (0.5257, 0.8507, 0.0), (-0.5257, 0.8507, 0.0), (0.5257, -0.8507, 0.0), (-0.5257, -0.8507, 0.0),
-              (0.8507, 0.0, 0.5257), (-0.8507, 0.0, 0.5257), (0.8507, 0.0, -0.5257), (-0.8507, 0.0, -0.5257)]
-K_FACES = [(0.5774, 0.5774, 0.5774), (0.5774, 0.5774, -0.5774), (0.5774, -0.5774, 0.5774),
-           (0.5774, -0.5774, -0.5774), (-0.5774, 0.5774, 0.5774), (-0.5774, 0.5774, -0.5774),
-           (-0.5774, -0.5774, 0.5774), (-0.5774, -0.5774, -0.5774),
-           (0.3568, 0.0, 0.9342), (-0.3568, 0.0, 0.9342), (0.3568, 0.0, -0.9342), (-0.3568, 0.0, -0.9342),
-           (0.0, 0.9342, 0.3568), (0.0, 0.9342, -0.3568), (0.0, -0.9342, 0.3568), (0.0, -0.9342, -0.3568),
-           (0.9342, 0.3568, 0.0), (0.9342, -0.3568, 0.0), (-0.9342, 0.3568, 0.0), (-0.9342, -0.3568, 0.0)]
-
-
-def smoothstep(a, b, x):
-    t = clamp((x - a) / ((b - a) or 1e-9))
-    return t * t * (3 - 2 * t)
-
-
-def band(s, w):
-    t = abs((s % 1.0) - 0.5) * 2.0
-    return smoothstep(0.5 - w, 0.5 + w, t)
-
-
-def pattern_amount(kind, d, scale, px):
-    """The mesh shader's pattern for a unit direction d on the sphere (the
-    object position is d / 2); px is one picture pixel in those units, for
-    the width of the soft edges."""
-    if kind == "none":
-        return 0.0
-    if kind == "stripes":
-        s = d[1] * 0.5 * scale
-        return band(s, px * scale * 2)
-    if kind == "checker":
-        cx = math.atan2(d[2], d[0]) / math.tau * scale * 2.0
-        cy = math.asin(clamp(d[1], -1, 1)) / math.pi * scale
-        bx, by = band(cx, px * scale * 3), band(cy, px * scale * 3)
-        return bx * (1 - by) + by * (1 - bx)
-    best_v = max(d[0] * v[0] + d[1] * v[1] + d[2] * v[2] for v in K_VERTICES)
-    best_f = second_f = -1.0
-    for f in K_FACES:
-        v = d[0] * f[0] + d[1] * f[1] + d[2] * f[2]
-        second_f = max(second_f, min(v, best_f))
-        best_f = max(best_f, v)
-    w = px * 1.2
-    if kind == "panels":
-        pentagon = smoothstep(-w, w, best_v - best_f - 0.026)
-        seam = (1 - smoothstep(0, w * 1.5, best_f - second_f)) * (1 - pentagon)
-        return max(pentagon, seam * 0.45)
-    if kind == "dots":
-        return smoothstep(-w, w, best_f - 0.975)
-    return 0.0
-
-
-# The scene's sun and sky, as seen by the UI camera (looking along +z).
-TO_LIGHT = (0.32, 0.766, -0.557)
-LIGHT = (0.85 * 1.0, 0.85 * 0.957, 0.85 * 0.878)
-AMBIENT = (0.36, 0.392, 0.451)
-
-
-def norm3(v):
-    l = math.sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]) or 1.0
-    return (v[0] / l, v[1] / l, v[2] / l)
-
-
-def parse_emission(s):
-    if not s:
-        return (0, 0, 0, 0)
-    s = s.lstrip("#")
-    a = int(s[6:8], 16) / 255.0 if len(s) >= 8 else 1.0
-    return hexc(s[:6], a)
-
-
-def render_ball(look, textures, size=PICTURE, yaw=-35.0, pitch=18.0):
-    """The ball as the renderer shades it, turned a little to show its top."""
-    c = Canvas(size, size)
-    cx = cy = size / 2.0
-    r = size / 2.0 - 5
-    base = hexc(look["color"])
-    pcol = hexc(look.get("patternColor", "#FFFFFF"))
-    kind = look.get("pattern", "none")
-    scale = look.get("patternScale", 4.0)
-    smooth = look.get("smoothness", 0.2)
-    em = parse_emission(look.get("emission"))
-    tex = textures.get(look.get("texture"))
-    to_light = norm3(TO_LIGHT)
-    half = norm3((to_light[0], to_light[1], to_light[2] - 1.0))
-    cyaw, syaw = math.cos(math.radians(yaw)), math.sin(math.radians(yaw))
-    cp, sp = math.cos(math.radians(pitch)), math.sin(math.radians(pitch))
-    px = 1.0 / r
-    # soft shadow and a dark rim so the ball reads on any card
-    c.fill(circle(cx, cy + 3, r + 1), (0, 0, 0, 0.35), soft=4)
-    for y in range(size):
-        for x in range(size):
-            vx = (x + 0.5 - cx) / r
-            vy = (cy - (y + 0.5)) / r
-            rr = vx * vx + vy * vy
-            if rr > 1.0 + 2 * px:
-                continue
-            edge = clamp((1.0 - math.sqrt(rr)) / px + 0.5)
-            vz = -math.sqrt(max(0.0, 1.0 - min(rr, 1.0)))
-            n = (vx, vy, vz)
-            # world → object: undo the tilt about x, then the turn about y
-            oy = n[1] * cp - n[2] * sp
-            oz = n[1] * sp + n[2] * cp
-            ox = n[0]
-            d = (ox * cyaw + oz * syaw, oy, -ox * syaw + oz * cyaw)
-            col = base
-            if tex is not None:
-                t = tex.sample(d)
-                col = (col[0] * t[0], col[1] * t[1], col[2] * t[2], 1)
-            if kind != "none":
-                a = pattern_amount(kind, d, scale, px)
-                col = mix(col, pcol, a)
-            ndl = max(0.0, n[0] * to_light[0] + n[1] * to_light[1] + n[2] * to_light[2])
-            amb = 0.8 + 0.2 * n[1]
-            out = [col[i] * (AMBIENT[i] * amb + LIGHT[i] * ndl) for i in range(3)]
-            if smooth > 0 and ndl > 0:
-                specular = max(0.0, n[0] * half[0] + n[1] * half[1] + n[2] * half[2]) ** (8 + 120 * smooth) * smooth * 0.6
-                out = [out[i] + LIGHT[i] * specular for i in range(3)]
-            out = [out[i] + em[i] * em[3] for i in range(3)]
-            # a touch of rim darkening, as the outline of the play screens
-            rim = clamp((math.sqrt(min(rr, 1.0)) - 0.9) / 0.1) * 0.25
-            out = [clamp(v * (1 - rim)) for v in out]
-            c.blend(y * size + x, out[0], out[1], out[2], edge)
-    if em[3] > 0.2:
-        # glowing balls get a halo
-        halo = Canvas(size, size)
-        halo.fill(ring(circle(cx, cy, r + 1), 5), (em[0], em[1], em[2], 0.45), soft=5)
-        for i in range(size * size):
-            if halo.a[i] > 0:
-                c.blend(i, halo.r[i], halo.g[i], halo.b[i], halo.a[i] * (1 - c.a[i]) + halo.a[i] * 0.3)
-    return c
 
 
 # ---------------------------------------------------------------- ball templates and models
@@ -859,7 +714,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--out", default=os.path.join(here, "..", "content"))
     parser.add_argument("--only", choices=("balls", "screens", "all"), default="all",
-                        help="balls: pictures, textures and templates; screens: the two screens and their art")
+                        help="balls: textures and templates; screens: the two screens and their art")
     args = parser.parse_args()
     out = os.path.normpath(args.out)
     check_names()
@@ -872,7 +727,6 @@ def main():
         for kind, name, look in BALLS:
             if look.get("texture"):
                 textures[look["texture"]].save(os.path.join(out, "Textures", "Balls", name + ".png"))
-            render_ball(look, textures).save(os.path.join(out, "BallImage", kind, name + ".png"))
             if name != "Coin4":  # the default ball's template comes with the level content
                 write_json(out, "Prefabs/Ball/" + name, ball_template(name, look))
             print("ball", kind, name)

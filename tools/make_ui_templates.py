@@ -11,6 +11,7 @@ The pictures come from tools/make_ui_art.py.
 """
 import json
 import os
+import re
 
 UI = 5
 
@@ -138,7 +139,8 @@ def top_bar():
 
 # ---------------------------------------------------------------- start screen
 
-# Tuning rows: (column, row) → content. Ranges contain the start values.
+# Tuning rows: (column, row) → content; captions, ranges and start values
+# come from the knob table of the game.
 TRACK, FILL, HANDLE = "#25365A", "#4FB4FF", "#FFFFFF"
 CELL_W, CELL_H, TRACK_W = 330, 105, 310
 
@@ -181,31 +183,58 @@ def slider_row(name, col, row, caption, lo, hi, value, label_name):
     ])
 
 
+def tuning_knobs():
+    """The knob table of src/core/TuningKnobs.h (the game reads the same
+    lines): name -> (caption with the start value, slider min, max, start)."""
+    here = os.path.dirname(os.path.abspath(__file__))
+    with open(os.path.join(here, "..", "src", "core", "TuningKnobs.h"), encoding="utf-8") as f:
+        source = f.read()
+    line = re.compile(r'KNOB\((\w+), (int|float), ([-\d.]+)f?, ([-\d.]+)f?, ([-\d.]+)f?, "[^"]*", (?:nullptr|"[^"]*"), '
+                      r'"((?:[^"\\]|\\.)*)", "[^"]*"\)')
+
+    def number(text):
+        v = float(text)
+        return int(v) if v == int(v) else v
+    knobs = {}
+    for name, kind, start, lo, hi, prefix in line.findall(source):
+        start = number(start)
+        knobs[name] = (prefix.replace("\\n", "\n") + str(start), number(lo), number(hi), start)
+    assert len(knobs) == 15, "expected the fifteen knobs of TuningKnobs.h, found %d" % len(knobs)
+    return knobs
+
+
 def tuning_panel():
+    k = tuning_knobs()
+
+    def caption(name):
+        return k[name][0]
+
+    def span(name):
+        return k[name][1:]
     rows = [
-        label_row("Move", 0, 0, "Move17", 0, 60, 17),
+        label_row("Move", 0, 0, caption("MoveSpeed"), *span("MoveSpeed")),
         node("Fly", cell_rect(0, 1), [text("Fly min / max", 24, align="upperLeft", color="#A8C0E8")], [
-            node("Min", track_rect(150, (0, 0), (0, 0)), slider_comps(0, 100, 20), slider_parts() + [
-                node("Text", rect((0, 4), (150, 32), anchor=(0.5, 1), pivot=(0.5, 0)), [text("20", 24)])]),
-            node("Max", track_rect(150, (1, 0), (1, 0)), slider_comps(0, 200, 80), slider_parts() + [
-                node("Text", rect((0, 4), (150, 32), anchor=(0.5, 1), pivot=(0.5, 0)), [text("80", 24)])]),
+            node("Min", track_rect(150, (0, 0), (0, 0)), slider_comps(*span("FlyMin")), slider_parts() + [
+                node("Text", rect((0, 4), (150, 32), anchor=(0.5, 1), pivot=(0.5, 0)), [text(caption("FlyMin"), 24)])]),
+            node("Max", track_rect(150, (1, 0), (1, 0)), slider_comps(*span("FlyMax")), slider_parts() + [
+                node("Text", rect((0, 4), (150, 32), anchor=(0.5, 1), pivot=(0.5, 0)), [text(caption("FlyMax"), 24)])]),
         ]),
-        label_row("ByFly", 0, 2, "被踢60", 0, 200, 60),
-        label_row("MaxUp", 0, 3, "最大高度11", 0, 40, 11),
+        label_row("ByFly", 0, 2, caption("ByFly"), *span("ByFly")),
+        label_row("MaxUp", 0, 3, caption("MaxUp"), *span("MaxUp")),
         node("StartMove", cell_rect(0, 4), [], [
             node("Caption", rect((0, 0), (CELL_W, CELL_H)), [text("StartMove", 24, align="upperLeft", color="#A8C0E8")]),
-            node("Text", rect((0, 0), (CELL_W, CELL_H)), [text("202", 24, align="upperRight")]),
-            node("Slider", track_rect(), slider_comps(0, 600, 202), slider_parts()),
+            node("Text", rect((0, 0), (CELL_W, CELL_H)), [text(caption("StartMove"), 24, align="upperRight")]),
+            node("Slider", track_rect(), slider_comps(*span("StartMove")), slider_parts()),
         ]),
-        label_row("flyspeed", 0, 5, "飞行最大速度\n146", 0, 400, 146),
-        label_row("flymove", 0, 6, "飞行力度10", 0, 50, 10),
-        slider_row("CRota", 1, 0, "Rota0.82", 0, 1, 0.82, "text"),
-        slider_row("Cmove", 1, 1, "Move0.02", 0, 0.2, 0.02, "text"),
-        label_row("BallMass", 1, 2, "重力1", 0.1, 5, 1),
-        label_row("FlyUp", 1, 3, "击飞时向上的最大力度\n1.33", 0, 4, 1.33),
-        label_row("Drag", 1, 4, "阻力，摩擦力\n0.82", 0, 5, 0.82),
-        label_row("TouchSen", 1, 5, "灵敏度35", 0, 150, 35),
-        label_row("DownForce", 1, 6, "下落力度10", 0, 50, 10),
+        label_row("flyspeed", 0, 5, caption("FlySpeed"), *span("FlySpeed")),
+        label_row("flymove", 0, 6, caption("FlyStartMove"), *span("FlyStartMove")),
+        slider_row("CRota", 1, 0, caption("CameraRota"), *span("CameraRota"), "text"),
+        slider_row("Cmove", 1, 1, caption("CameraMove"), *span("CameraMove"), "text"),
+        label_row("BallMass", 1, 2, caption("BallMass"), *span("BallMass")),
+        label_row("FlyUp", 1, 3, caption("FlyUp"), *span("FlyUp")),
+        label_row("Drag", 1, 4, caption("Drag"), *span("Drag")),
+        label_row("TouchSen", 1, 5, caption("TouchSen"), *span("TouchSen")),
+        label_row("DownForce", 1, 6, caption("DownForce"), *span("DownForce")),
     ]
     return node("Test", rect((0, -95), (700, 860)), [image(color="#0B1224FA", rounded=24)], [
         node("Title", rect((0, 392), (660, 50)), [text("Tuning (development build)", 28, True, color="#FFD84A")]),

@@ -10,6 +10,7 @@
 #include "app/ContentCheck.h"
 #include "app/DevelopmentPlay.h"
 #include "app/ExitCode.h"
+#include "app/ShopPictures.h"
 #include "app/WindowedRun.h"
 #include "core/GameTools.h"
 #include "level/OrvoSceneManager.h"
@@ -81,7 +82,7 @@ int Launcher::SetUp() {
     Screen::SetSize(options_.screenWidth, options_.screenHeight);
 
     engine_ = std::make_unique<Engine>();
-    if (options_.checkContent) return ExitCode::Success;  // inspects the content only
+    if (options_.checkContent || !options_.shopPicturesDir.empty()) return ExitCode::Success;  // a content tool
     if (options_.debugSwitches.any()) DebugDraw::Install(options_.debugSwitches);
     Application::ClearFailure();
     GameObject* scene = Resources::Instantiate(kFirstScene);
@@ -100,6 +101,7 @@ int Launcher::Run() {
         return ExitCode::StartupFailed;
     }
     if (options_.checkContent) return ContentCheck::RunTool();
+    if (!options_.shopPicturesDir.empty()) return ShopPictures::RunTool(options_.shopPicturesDir);
     if (!options_.traceFile.empty()) {
         trace_ = std::make_unique<PlayTrace>();
         if (!trace_->Open(options_.traceFile)) {

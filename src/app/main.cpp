@@ -8,6 +8,7 @@
 #include "app/ExitCode.h"
 #include "app/LaunchChecks.h"
 #include "app/Launcher.h"
+#include "core/TuningKnobs.h"
 #include "platform/AppSettings.h"
 #include "platform/Application.h"
 #include "platform/DebugSwitches.h"
@@ -64,6 +65,9 @@ int main(int argc, char** argv) {
     app.add_option("--trace", o.traceFile, "Write one JSON line per physics step while a level is in play");
     app.add_flag("--check-content", o.checkContent,
                  "Check the templates and layouts, print every fault and exit (non-zero on any)");
+    app.add_option("--render-shop-pictures", o.shopPicturesDir,
+                   "Draw the shop's ball pictures from the ball templates with the game's renderer (offscreen) "
+                   "into DIR/<Kind>/<name>.png and exit (DIR content/BallImage rewrites the committed ones)");
     app.add_option("--screenshot", o.screenshotFile, "Write a frame to this PNG file (works without a display)");
     app.add_option("--screenshot-frame", o.screenshotFrame, "The frame --screenshot writes, counted from 1 (default 1)")
         ->check(CLI::PositiveNumber);
@@ -79,10 +83,17 @@ int main(int argc, char** argv) {
     for (const auto& info : orvo::DebugSwitches::All())
         debugDrawHelp += std::string("\n  ") + info.name + ": " + info.help;
     auto* debugDrawOption = app.add_option("--debug-draw", debugDraw, debugDrawHelp);
+    std::string tune;
+    auto* tuneOption = app.add_option("--tune", tune, TuningKnobs::HelpText());
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return ExitCodeOf(app, e);
+    }
+    if (tuneOption->count() > 0) {
+        std::string error;
+        if (!TuningKnobs::ParseAndApply(tune, orvo::Application::isDevelopmentBuild(), error))
+            return BadValue("--tune", error, app);
     }
     if (debugDrawOption->count() > 0) {
         std::string error;

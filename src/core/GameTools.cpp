@@ -3,9 +3,20 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/GlobalState.h"
 #include "platform/PlayerPrefs.h"
 
 using orvo::PlayerPrefs;
+
+namespace {
+orvo::GlobalState::Registration resetGameTools("GameTools notifications and tuning", [] {
+    GameTools::UpdateLevelAction.Clear();
+    GameTools::updateNowBallAction.Clear();
+    GameTools::updateCoinAction.Clear();
+    GameTools::updateKeyCountAction.Clear();
+    GameTools::ResetTuning();
+});
+}  // namespace
 
 int GameTools::Level() { return std::max(1, PlayerPrefs::GetInt("Level", 1)); }
 
@@ -55,19 +66,5 @@ bool GameTools::IsVibration() { return PlayerPrefs::GetInt("IsVibration", 1) == 
 void GameTools::SetIsVibration(bool value) { PlayerPrefs::SetInt("IsVibration", value ? 1 : 0); }
 
 void GameTools::ResetTuning() {
-    movespeed = 17;
-    flymin = 20;
-    flymax = 80;
-    flyspeed = 146;
-    byfly = 60;
-    maxup = 11;
-    startmove = 202;
-    flystartmove = 10;
-    camerarota = 0.82f;
-    cameramove = 0.02f;
-    ballmass = 1.0f;
-    flyup = 1.33f;
-    drag = 0.82f;
-    touchsen = 35.0f;
-    downforce = 10.0f;
+    for (const TuningKnobs::Info& knob : TuningKnobs::All()) SetTuning(knob.id, knob.start);
 }

@@ -2,8 +2,10 @@
 // The player's persisted progress and switches (read through the settings
 // store on every access) and the live tuning values of the ball and the
 // follow camera (in memory, start values on every launch).
+#include <array>
 #include <string>
 
+#include "core/TuningKnobs.h"
 #include "platform/Action.h"
 
 class GameTools {
@@ -35,37 +37,18 @@ public:
     static bool IsVibration();
     static void SetIsVibration(bool value);
 
-    // Tuning values: written only by the developer tuning panel.
-    static int MoveSpeed() { return movespeed; }
-    static void SetMoveSpeed(int v) { movespeed = v; }
-    static int FlyMin() { return flymin; }
-    static void SetFlyMin(int v) { flymin = v; }
-    static int FlyMax() { return flymax; }
-    static void SetFlyMax(int v) { flymax = v; }
-    static int FlySpeed() { return flyspeed; }
-    static void SetFlySpeed(int v) { flyspeed = v; }
-    static int ByFly() { return byfly; }
-    static void SetByFly(int v) { byfly = v; }
-    static int MaxUp() { return maxup; }
-    static void SetMaxUp(int v) { maxup = v; }
-    static int StartMove() { return startmove; }
-    static void SetStartMove(int v) { startmove = v; }
-    static int FlyStartMove() { return flystartmove; }
-    static void SetFlyStartMove(int v) { flystartmove = v; }
-    static float CameraRota() { return camerarota; }
-    static void SetCameraRota(float v) { camerarota = v; }
-    static float CameraMove() { return cameramove; }
-    static void SetCameraMove(float v) { cameramove = v; }
-    static float BallMass() { return ballmass; }
-    static void SetBallMass(float v) { ballmass = v; }
-    static float FlyUp() { return flyup; }
-    static void SetFlyUp(float v) { flyup = v; }
-    static float Drag() { return drag; }
-    static void SetDrag(float v) { drag = v; }
-    static float TouchSen() { return touchsen; }
-    static void SetTouchSen(float v) { touchsen = v; }
-    static float DownForce() { return downforce; }
-    static void SetDownForce(float v) { downforce = v; }
+    // Tuning values (the table in TuningKnobs): MoveSpeed() / SetMoveSpeed(v)
+    // and so on, one pair per knob. Written only by the developer tuning
+    // panel and the development command line.
+#define GAME_TUNING_ACCESSORS(name, type, ...)                                                      \
+    static type name() { return static_cast<type>(tuning_[static_cast<size_t>(TuningKnob::name)]); } \
+    static void Set##name(type v) { tuning_[static_cast<size_t>(TuningKnob::name)] = v; }
+    GAME_TUNING_KNOBS(GAME_TUNING_ACCESSORS)
+#undef GAME_TUNING_ACCESSORS
+
+    // Any knob by its table entry (an int knob holds a whole number).
+    static double Tuning(TuningKnob knob) { return tuning_[static_cast<size_t>(knob)]; }
+    static void SetTuning(TuningKnob knob, double value) { tuning_[static_cast<size_t>(knob)] = value; }
 
     // Sums and products of stored counts that stop at the ends of int.
     static int SaturatingAdd(int a, int b);
@@ -75,19 +58,7 @@ public:
     static void ResetTuning();
 
 private:
-    static inline int movespeed = 17;
-    static inline int flymin = 20;
-    static inline int flymax = 80;
-    static inline int flyspeed = 146;
-    static inline int byfly = 60;
-    static inline int maxup = 11;
-    static inline int startmove = 202;
-    static inline int flystartmove = 10;
-    static inline float camerarota = 0.82f;
-    static inline float cameramove = 0.02f;
-    static inline float ballmass = 1.0f;
-    static inline float flyup = 1.33f;
-    static inline float drag = 0.82f;
-    static inline float touchsen = 35.0f;
-    static inline float downforce = 10.0f;
+#define GAME_TUNING_START(name, type, start, ...) static_cast<double>(static_cast<type>(start)),
+    static inline std::array<double, TuningKnobs::kCount> tuning_{GAME_TUNING_KNOBS(GAME_TUNING_START)};
+#undef GAME_TUNING_START
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "platform/KeyframeSampler.h"
 #include "platform/RecordReader.h"
 #include "platform/Resources.h"
 
@@ -108,29 +109,11 @@ float AnimationClip::WrapTime(float seconds) const {
 template <class Key>
 void AnimationClip::Locate(const std::vector<Key>& keys, float time, size_t& index, size_t& next,
                            float& fraction) const {
-    const size_t last = keys.size() - 1;
-    const bool wraps = loop_ && keys.size() > 1;
-    // From the last key round to the first one, across the clip's end.
-    const float wrapSpan = length_ - keys[last].time + keys[0].time;
-    fraction = 0;
-    if (time < keys[0].time) {
-        index = wraps ? last : 0;
-        next = 0;
-        if (wraps && wrapSpan > 0) fraction = (time + length_ - keys[last].time) / wrapSpan;
-    } else {
-        // Keys are few per bone: a linear walk beats a search.
-        index = 0;
-        while (index < last && keys[index + 1].time <= time) ++index;
-        next = index;
-        if (index < last) {
-            next = index + 1;
-            fraction = (time - keys[index].time) / (keys[next].time - keys[index].time);
-        } else if (wraps) {
-            next = 0;
-            if (wrapSpan > 0) fraction = (time - keys[last].time) / wrapSpan;
-        }
-    }
-    fraction = Ease(interpolation_, std::clamp(fraction, 0.0f, 1.0f));
+    KeyframeSampler::Span s =
+        KeyframeSampler::Locate(keys, [](const Key& k) { return k.time; }, time, loop_ ? length_ : 0.0f);
+    index = s.index;
+    next = s.next;
+    fraction = Ease(interpolation_, std::clamp(s.fraction, 0.0f, 1.0f));
 }
 
 Quaternion AnimationClip::SampleRotation(const Curve& curve, float time) const {

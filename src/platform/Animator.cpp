@@ -32,18 +32,6 @@ void Animator::Load(const ComponentReader& r) {
 
 void Animator::Awake() { Bind(); }
 
-void Animator::set_controller(std::shared_ptr<const AnimatorController> controller) {
-    controller_ = std::move(controller);
-    controllerPath_ = controller_ ? controller_->name() : std::string();
-    bound_ = false;
-    current_ = controller_ ? controller_->defaultState() : 0;
-    time_ = 0;
-    next_ = -1;
-    fadeFromFrozen_ = false;
-    triggers_.assign(controller_ ? controller_->triggers().size() : 0, false);
-    if (gameObject() && gameObject()->activeInHierarchy()) Bind();
-}
-
 void Animator::Bind() {
     bones_.clear();
     poseRoot_.Reset();

@@ -41,12 +41,9 @@ public:
     void OnDisable() override;
     void Update() override;
 
-    // Replaces the controller (binding its bones) and enters its default state.
-    void set_controller(std::shared_ptr<const AnimatorController> controller);
     const AnimatorController* controller() const { return controller_.get(); }
 
     float speed() const { return speed_; }
-    void set_speed(float value) { speed_ = value < 0 ? 0 : value; }
 
     // Enters the state at its start at once, ending any cross-fade. False
     // (with a warning) for an unknown state.
@@ -62,8 +59,6 @@ public:
     // The state the machine is in; during a cross-fade, the state it fades into.
     std::string currentStateName() const;
     bool IsInTransition() const { return next_ >= 0; }
-    // Seconds played in the current state (the target state while fading).
-    float stateTime() const { return next_ >= 0 ? nextTime_ : time_; }
 
     // One step of the machine: transitions, time by dt, then the pose.
     void Evaluate(float dt);

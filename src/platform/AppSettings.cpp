@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Log.h"
+#include "platform/GlobalState.h"
 #include "platform/TextFile.h"
 
 namespace orvo {
@@ -21,6 +22,8 @@ State& S() {
     static State s;
     return s;
 }
+
+GlobalState::Registration resetSettings("AppSettings", &AppSettings::ClearForTesting);
 
 std::string EnvName(const std::string& name) {
     std::string env = "ORVO_";

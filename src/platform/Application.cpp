@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/Log.h"
+#include "platform/GlobalState.h"
 
 namespace orvo {
 namespace {
@@ -23,6 +24,8 @@ ApplicationState& State() {
     static ApplicationState state;
     return state;
 }
+
+GlobalState::Registration resetApplication("Application", [] { State() = ApplicationState(); });
 
 bool StartsWithNoCase(const std::string& text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;

@@ -6,6 +6,7 @@
 #include "platform/AudioSystem.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Engine.h"
+#include "platform/GlobalState.h"
 
 namespace orvo {
 
@@ -13,7 +14,8 @@ ORVO_REGISTER_COMPONENT(AudioListener)
 
 namespace {
 float g_volume = 1.0f;
-}
+GlobalState::Registration resetVolume("Listener volume", [] { g_volume = 1.0f; });
+}  // namespace
 
 AudioListener::AudioListener() = default;
 

@@ -16,6 +16,7 @@
 #include "platform/AudioListener.h"
 #include "platform/AudioSource.h"
 #include "platform/Engine.h"
+#include "platform/GlobalState.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
 
@@ -24,6 +25,12 @@ namespace orvo {
 namespace {
 AudioSystem::Mode g_requestedMode = AudioSystem::Mode::Device;
 int g_loopbackRate = 44100;
+
+// The mode asked for the next device to open; an open device keeps its own.
+GlobalState::Registration resetAudioMode("Audio mode", [] {
+    g_requestedMode = AudioSystem::Mode::Device;
+    g_loopbackRate = 44100;
+});
 
 #if defined(__linux__)
 // ALSA prints its own errors straight to stderr (a dozen lines when there is

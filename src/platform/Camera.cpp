@@ -82,14 +82,6 @@ Ray Camera::ScreenPointToRay(const Vector2& screen) const {
     return {t->position(), (t->rotation() * dirLocal).normalized()};
 }
 
-Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {
-    Ray ray = ScreenPointToRay({screen.x, screen.y});
-    if (orthographic) return ray.GetPoint(screen.z);
-    // z is the distance along the view axis, not along the ray.
-    float along = Vector3::Dot(ray.direction, transform()->forward());
-    return ray.GetPoint(along != 0 ? screen.z / along : screen.z);
-}
-
 Camera* Camera::main() {
     for (Camera* c : Enabled())
         if (c->CompareTag("MainCamera") && c->isActiveAndEnabled()) return c;

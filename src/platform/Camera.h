@@ -43,7 +43,6 @@ public:
 
     // x, y in pixels (origin bottom left), z = distance in front of the camera.
     Vector3 WorldToScreenPoint(const Vector3& world) const;
-    Vector3 ScreenToWorldPoint(const Vector3& screen) const;
     Vector3 WorldToViewportPoint(const Vector3& world) const;
     Ray ScreenPointToRay(const Vector2& screen) const;
 

@@ -20,7 +20,6 @@ public:
     void set_worldCamera(Camera* camera);
     Camera* worldCamera() const { return worldCamera_.get(); }
 
-    float scaleFactor() const { return scaleFactor_; }
     int sortingOrder = 0;
 
     // Sizes the canvas for the current screen and places the camera.

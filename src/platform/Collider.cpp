@@ -80,16 +80,6 @@ void Collider::set_center(const Vector3& value) {
     ShapeChanged();
 }
 
-void Collider::set_friction(float value) {
-    friction_ = std::max(0.0f, value);
-    ShapeChanged();
-}
-
-void Collider::set_bounciness(float value) {
-    bounciness_ = std::clamp(value, 0.0f, 1.0f);
-    ShapeChanged();
-}
-
 void Collider::set_rollingFriction(float value) {
     rollingFriction_ = std::max(0.0f, value);
     ShapeChanged();

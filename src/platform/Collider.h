@@ -39,9 +39,7 @@ public:
     // rollingA·frictionB + frictionA·rollingB) stops a rolling ball. A
     // compound body uses the material of its first collider.
     float friction() const { return friction_; }
-    void set_friction(float value);
     float bounciness() const { return bounciness_; }
-    void set_bounciness(float value);
     float rollingFriction() const { return rollingFriction_; }
     void set_rollingFriction(float value);
 

@@ -25,7 +25,6 @@ struct Color {
     static constexpr Color blue() { return {0.0f, 0.0f, 1.0f, 1.0f}; }
     // The original engine's slightly warm yellow, not pure (1, 1, 0).
     static constexpr Color yellow() { return {1.0f, 0.921568632f, 0.0156862754f, 1.0f}; }
-    static constexpr Color cyan() { return {0.0f, 1.0f, 1.0f, 1.0f}; }
     static constexpr Color magenta() { return {1.0f, 0.0f, 1.0f, 1.0f}; }
     static constexpr Color gray() { return {0.5f, 0.5f, 0.5f, 1.0f}; }
     static constexpr Color grey() { return gray(); }

@@ -44,22 +44,12 @@ Vector4 Lerp(const Vector4& a, const Vector4& b, float t) {
 
 DebugDrawPass::DebugDrawPass() = default;
 
-DebugDrawPass::~DebugDrawPass() {
-    if (vbo_) glDeleteBuffers(1, &vbo_);
-    if (vao_) glDeleteVertexArrays(1, &vao_);
-}
+DebugDrawPass::~DebugDrawPass() = default;
 
 bool DebugDrawPass::Init(std::string& error) {
     program_ = std::make_unique<ShaderProgram>();
     if (!program_->Build("debug lines", kVertex, kFragment, error)) return false;
-    glGenVertexArrays(1, &vao_);
-    glBindVertexArray(vao_);
-    glGenBuffers(1, &vbo_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, r)));
+    lines_.Create(sizeof(Vertex), {{0, 4, offsetof(Vertex, x)}, {1, 4, offsetof(Vertex, r)}});
     glBindVertexArray(0);
     return true;
 }
@@ -111,8 +101,8 @@ void DebugDrawPass::AddQuad(const Vector4& a, const Vector4& b, float lineWidth,
 void DebugDrawPass::Submit(RenderStats& stats) {
     if (vertices_.empty()) return;
     program_->Use();
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindVertexArray(lines_.vao());
+    glBindBuffer(GL_ARRAY_BUFFER, lines_.vertexBuffer());
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                  GL_STREAM_DRAW);
     glDisable(GL_DEPTH_TEST);

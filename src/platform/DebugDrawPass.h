@@ -10,6 +10,7 @@
 #include "platform/Color.h"
 #include "platform/RenderStats.h"
 #include "platform/Vector4.h"
+#include "platform/VertexArray.h"
 
 namespace orvo {
 
@@ -40,7 +41,7 @@ private:
     void Submit(RenderStats& stats);
 
     std::unique_ptr<ShaderProgram> program_;
-    unsigned vao_ = 0, vbo_ = 0;
+    VertexArray lines_;
     std::vector<Vertex> vertices_;
 };
 

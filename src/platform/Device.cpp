@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/GlobalState.h"
 #include "platform/Log.h"
 
 namespace orvo {
@@ -72,6 +73,8 @@ std::string& Override() {
     static std::string value;
     return value;
 }
+
+GlobalState::Registration resetLanguage("Device language override", [] { Override().clear(); });
 
 std::string FromPreferredLocales() {
     SDL_Locale* locales = SDL_GetPreferredLocales();

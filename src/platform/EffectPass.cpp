@@ -49,24 +49,12 @@ bool InLayers(const Camera& camera, const Component& c) {
 
 EffectPass::EffectPass() = default;
 
-EffectPass::~EffectPass() {
-    if (vbo_) glDeleteBuffers(1, &vbo_);
-    if (vao_) glDeleteVertexArrays(1, &vao_);
-}
+EffectPass::~EffectPass() = default;
 
 bool EffectPass::Init(std::string& error) {
     program_ = std::make_unique<ShaderProgram>();
     if (!program_->Build("effects", kVertex, kFragment, error)) return false;
-    glGenVertexArrays(1, &vao_);
-    glBindVertexArray(vao_);
-    glGenBuffers(1, &vbo_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, r)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
+    strips_.Create(sizeof(Vertex), {{0, 3, offsetof(Vertex, x)}, {1, 4, offsetof(Vertex, r)}, {2, 2, offsetof(Vertex, u)}});
     glBindVertexArray(0);
     return true;
 }
@@ -144,8 +132,8 @@ void EffectPass::Draw(const Camera& camera, RenderStats& stats) {
     Matrix4x4 viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
     program_->Use();
     glUniformMatrix4fv(program_->Uniform("uViewProj"), 1, GL_FALSE, viewProj.data());
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindVertexArray(strips_.vao());
+    glBindBuffer(GL_ARRAY_BUFFER, strips_.vertexBuffer());
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                  GL_STREAM_DRAW);
     glEnable(GL_DEPTH_TEST);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/RenderStats.h"
+#include "platform/VertexArray.h"
 
 namespace orvo {
 
@@ -32,7 +33,7 @@ private:
     void AddParticles(const ParticleSystem& system, const Camera& camera);
 
     std::unique_ptr<ShaderProgram> program_;
-    unsigned vao_ = 0, vbo_ = 0;
+    VertexArray strips_;
     std::vector<Vertex> vertices_;
 };
 

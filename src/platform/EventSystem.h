@@ -26,8 +26,6 @@ public:
 
     // The topmost raycast target under a screen point (null when none).
     static Graphic* RaycastTop(const Vector2& screen);
-    // True while a touch that began on a UI control is held.
-    bool pointerOverUI() const { return static_cast<bool>(pressHit_); }
     bool enabled = true;
 
 private:

@@ -1,4 +1,5 @@
 #include "platform/GlyphAtlas.h"
+#include "platform/GlobalState.h"
 
 #include <algorithm>
 #include <cstring>
@@ -22,6 +23,9 @@ GlyphAtlas::~GlyphAtlas() = default;
 
 GlyphAtlas& GlyphAtlas::Shared() {
     static GlyphAtlas atlas;
+    // The fonts stay read; the packing starts again empty, so that where a
+    // glyph lands does not depend on what was drawn before.
+    static GlobalState::Registration reset("Glyph atlas", [] { Shared().Reset(); });
     return atlas;
 }
 

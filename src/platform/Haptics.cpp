@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include "platform/GlobalState.h"
 #include "platform/Log.h"
 
 namespace orvo {
@@ -19,6 +20,9 @@ HapticsState& State() {
     static HapticsState state;
     return state;
 }
+
+// The device stays open (it is the host's); the count of pulses starts again.
+GlobalState::Registration resetHaptics("Haptics pulse count", [] { State().pulses = 0; });
 
 SDL_Haptic* OpenFirstRumble() {
     for (int i = 0; i < SDL_NumHaptics(); ++i) {
@@ -65,8 +69,6 @@ void Haptics::Pulse(float strength, unsigned milliseconds) {
     ++s.pulses;
     if (s.device) SDL_HapticRumblePlay(s.device, strength, milliseconds);
 }
-
-bool Haptics::hasDevice() { return State().device != nullptr; }
 
 int Haptics::pulseCount() { return State().pulses; }
 

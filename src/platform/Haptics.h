@@ -17,7 +17,6 @@ public:
     // The device's default vibration, a longer strong buzz.
     static void DefaultVibration();
 
-    static bool hasDevice();
     // Pulses asked for since the start (or the last reset), with or without a device.
     static int pulseCount();
     static void ResetCountForTesting();

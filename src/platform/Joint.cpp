@@ -52,12 +52,6 @@ void Joint::set_axis(const Vector3& value) {
     Changed(true);
 }
 
-void Joint::set_enableCollision(bool value) {
-    if (enableCollision_ == value) return;
-    enableCollision_ = value;
-    Changed(false);
-}
-
 Rigidbody* Joint::ResolveConnectedBody() {
     if (pathResolved_) return connectedBody_.get();
     // Names separated by '/', ".." for the parent, from the joint's object.

@@ -35,7 +35,6 @@ public:
     const Vector3& axis() const { return axis_; }
     void set_axis(const Vector3& value);
     bool enableCollision() const { return enableCollision_; }
-    void set_enableCollision(bool value);
 
     // Engine side: the joint is built in the world right now.
     bool connected() const { return connected_; }

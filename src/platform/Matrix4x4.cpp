@@ -77,11 +77,6 @@ Vector4 Matrix4x4::GetRow(int row) const {
     return {m[row], m[4 + row], m[8 + row], m[12 + row]};
 }
 
-void Matrix4x4::SetColumn(int col, const Vector4& v) {
-    assert(col >= 0 && col < 4);
-    for (int row = 0; row < 4; ++row) m[col * 4 + row] = v[row];
-}
-
 void Matrix4x4::SetRow(int row, const Vector4& v) {
     assert(row >= 0 && row < 4);
     for (int col = 0; col < 4; ++col) m[col * 4 + row] = v[col];

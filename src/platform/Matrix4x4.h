@@ -21,7 +21,6 @@ struct Matrix4x4 {
 
     Vector4 GetColumn(int col) const;
     Vector4 GetRow(int row) const;
-    void SetColumn(int col, const Vector4& v);
     void SetRow(int row, const Vector4& v);
     Vector3 GetPosition() const { return {m[12], m[13], m[14]}; }
 

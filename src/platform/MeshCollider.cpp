@@ -68,19 +68,6 @@ void MeshCollider::set_size(const Vector3& value) {
     ShapeChanged();
 }
 
-void MeshCollider::SetTriangles(std::vector<Vector3> vertices, std::vector<int> triangles) {
-    bool ok = triangles.size() % 3 == 0 && !triangles.empty();
-    for (int i : triangles) ok = ok && i >= 0 && i < static_cast<int>(vertices.size());
-    if (!ok) {
-        Log::Warning("MeshCollider on " + name() + ": triangles must be index triples within the vertices");
-        return;
-    }
-    mesh_.clear();
-    vertices_ = std::move(vertices);
-    triangles_ = std::move(triangles);
-    ShapeChanged();
-}
-
 Vector3 MeshCollider::LocalHalfSize() const {
     if (vertices_.empty()) {
         Vector3 h = size_ * 0.5f;

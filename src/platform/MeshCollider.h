@@ -20,8 +20,8 @@ public:
     void set_mesh(const std::string& primitive);
     const Vector3& size() const { return size_; }
     void set_size(const Vector3& value);
-    // Explicit geometry: vertices in local space, triangles as index triples.
-    void SetTriangles(std::vector<Vector3> vertices, std::vector<int> triangles);
+    // Explicit geometry from content: vertices in local space, triangles as
+    // index triples.
     const std::vector<Vector3>& vertices() const { return vertices_; }
     const std::vector<int>& triangles() const { return triangles_; }
 

@@ -14,19 +14,15 @@
 #include "platform/ShaderProgram.h"
 #include "platform/Sprite.h"
 #include "platform/TextureCache.h"
+#include "platform/VertexArray.h"
 
 namespace orvo {
 
 struct MeshPass::GpuMesh {
     int id = 0;
-    GLuint vao = 0, vbo = 0, ebo = 0;
+    VertexArray array;
     GLsizei indexCount = 0;
     bool doubleSided = false;
-    ~GpuMesh() {
-        glDeleteVertexArrays(1, &vao);
-        glDeleteBuffers(1, &vbo);
-        glDeleteBuffers(1, &ebo);
-    }
 };
 
 namespace {
@@ -326,25 +322,16 @@ MeshPass::GpuMesh* MeshPass::Upload(const MeshKey& key, const MeshGeometry& g) {
     mesh->id = nextMeshId_++;
     mesh->indexCount = static_cast<GLsizei>(g.indices.size());
     mesh->doubleSided = g.doubleSided;
-    glGenVertexArrays(1, &mesh->vao);
-    glBindVertexArray(mesh->vao);
-    glGenBuffers(1, &mesh->vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, mesh->vbo);
+    mesh->array.Create(sizeof(MeshVertex),
+                       {{0, 3, offsetof(MeshVertex, position)},
+                        {1, 3, offsetof(MeshVertex, normal)},
+                        {2, 2, offsetof(MeshVertex, uv)},
+                        {3, 1, offsetof(MeshVertex, net)}},
+                       true);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.vertices.size() * sizeof(MeshVertex)), g.vertices.data(),
                  GL_STATIC_DRAW);
-    glGenBuffers(1, &mesh->ebo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh->ebo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.indices.size() * sizeof(uint32_t)), g.indices.data(),
                  GL_STATIC_DRAW);
-    const GLsizei stride = sizeof(MeshVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, net)));
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     for (GLuint loc = 4; loc <= 12; ++loc) {
         glEnableVertexAttribArray(loc);
@@ -503,7 +490,7 @@ void MeshPass::UploadInstances(const std::vector<Instance>& instances) {
 }
 
 void MeshPass::BindInstances(GpuMesh& mesh, size_t first) {
-    glBindVertexArray(mesh.vao);
+    glBindVertexArray(mesh.array.vao());
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     const GLsizei stride = sizeof(Instance);
     const size_t base = first * sizeof(Instance);

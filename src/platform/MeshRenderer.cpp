@@ -5,6 +5,7 @@
 #include "platform/ComponentReader.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/GameObject.h"
+#include "platform/GlobalState.h"
 #include "platform/Sprite.h"
 
 namespace orvo {
@@ -16,6 +17,10 @@ std::vector<MeshRenderer*>& Live() {
     static std::vector<MeshRenderer*> list;
     return list;
 }
+
+// Renderers die with their scene; one left behind by an engine that was
+// never torn down must not be drawn by the next one.
+GlobalState::Registration resetLive("MeshRenderer list", [] { Live().clear(); });
 
 std::string Joined(const std::vector<std::string>& names) {
     std::string out;

@@ -405,12 +405,6 @@ void PhysicsBody::ApplyCentralForce(const Vector3& f) {
 void PhysicsBody::ApplyCentralImpulse(const Vector3& j) {
     if (object_) object_->applyCentralImpulse(ToBt(j));
 }
-void PhysicsBody::ApplyTorque(const Vector3& t) {
-    if (object_) object_->applyTorque(ToBt(t));
-}
-void PhysicsBody::ApplyTorqueImpulse(const Vector3& t) {
-    if (object_) object_->applyTorqueImpulse(ToBt(t));
-}
 float PhysicsBody::inverseMass() const { return object_ ? object_->getInvMass() : 0.0f; }
 Vector3 PhysicsBody::InverseInertiaTimes(const Vector3& t) const {
     if (!object_) return Vector3::zero();

@@ -84,8 +84,6 @@ public:
     Vector3 VelocityAtPoint(const Vector3& worldPoint) const;
     void ApplyCentralForce(const Vector3& f);
     void ApplyCentralImpulse(const Vector3& j);
-    void ApplyTorque(const Vector3& t);
-    void ApplyTorqueImpulse(const Vector3& t);
     float inverseMass() const;
     // Applies the inverse inertia tensor (world) to a torque impulse.
     Vector3 InverseInertiaTimes(const Vector3& t) const;
@@ -102,10 +100,12 @@ public:
     Vector3 stepVelocity;        // velocity before the step (relative velocity of contacts)
     bool needsBuild = true;
     bool hasMovePosition = false;
-    bool hasMoveRotation = false;
     Vector3 movePosition;
-    Quaternion moveRotation;
     int depth = 0;               // transform depth: parents write their pose first
+    // Every body of the world that owns this one. Bullet's contact callback
+    // is one function for the whole process; it reaches the world of a
+    // contact through the Bullet object's user pointer (this body) and here.
+    const std::vector<std::unique_ptr<PhysicsBody>>* worldBodies = nullptr;
 
     unsigned ShapeStamp() const;
     bool ScaleChanged();

@@ -1,3 +1,48 @@
+// The world: Bullet's dynamics world behind the engine's bodies, stepped at
+// the fixed step, with contacts and triggers turned into the behaviours'
+// callbacks after each step.
+//
+// Design note: smoothing the seams between ground pieces
+// ------------------------------------------------------
+// Levels are built from level boxes laid end to end or overlapping. Where a
+// rolling ball crosses from one box onto the next, Bullet's box-sphere test
+// finds the near edge of the second box and reports a contact whose normal
+// points up and back from that edge: the ball is thrown into the air though
+// the ground runs on flat. Triangle meshes have the same fault at their
+// inner edges, and Bullet's own btAdjustInternalEdgeContacts mends it from
+// the mesh's edge table; boxes have no such table, so the world mends their
+// contacts itself:
+//
+//   an edge contact on the top face of a level static box takes the face's
+//   normal when another level static box of the same world, with its top
+//   face in the same plane, carries on past the contact point; a real outer
+//   edge (nothing carries on, or the next piece is higher, lower or tilted)
+//   stays an edge.
+//
+// What it relies on from Bullet, each pinned by a test in
+// tests/platform/SeamSmoothingTest.cpp:
+//  1. gContactAddedCallback is one process-wide function, called for a new
+//     manifold point when either object has CF_CUSTOM_MATERIAL_CALLBACK
+//     (PhysicsBody sets it on static boxes and triangle meshes only), before
+//     the solver reads the point; what it writes into the point is what the
+//     solver uses. Either object of the pair may be the box (A or B).
+//  2. For a top-level shape the wrapper's shape is the object's shape; a
+//     compound's child arrives with the child's shape, and a Rigidbody's
+//     colliders are compound children, so a moving box is never smoothed.
+//  3. A manifold point is kept from step to step and refreshed from its
+//     local points (m_localPointA/B, in the objects' frames, not a compound
+//     child's): the smoothed point must get local points that match its new
+//     world points, or the next refresh would move it back to the edge and
+//     a rolling ball would hop.
+//  4. A box's surface is its half extents with the collision margin
+//     (getHalfExtentsWithMargin); the face plane is taken from there.
+//  5. The callback's return value is ignored (it returns false).
+//
+// The callback is global but the state it needs is not: it finds the world
+// of a contact through the Bullet object's user pointer (the PhysicsBody)
+// and that body's worldBodies, so several worlds can live side by side and
+// no file-level variable changes while the game runs.
+
 #include "platform/PhysicsWorld.h"
 
 #include <algorithm>
@@ -58,9 +103,6 @@ btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject*
 
 constexpr float kSeamTolerance = 0.01f;  // metres
 
-// The bodies of the world whose contacts are being found (one at a time).
-const std::vector<std::unique_ptr<PhysicsBody>>* gSteppingBodies = nullptr;
-
 // Whether the object is a box lying level (turned about the vertical at most).
 bool LevelBox(const btCollisionObject* o, const btBoxShape*& box) {
     box = dynamic_cast<const btBoxShape*>(o->getCollisionShape());
@@ -79,8 +121,9 @@ bool OnTopFace(const btCollisionObject* o, const btVector3& point, float reach) 
 }
 
 bool SeamGoesOn(const btCollisionObject* self, const btVector3& point) {
-    if (!gSteppingBodies) return false;
-    for (const auto& b : *gSteppingBodies) {
+    auto* body = static_cast<const PhysicsBody*>(self->getUserPointer());
+    if (!body || !body->worldBodies) return false;
+    for (const auto& b : *body->worldBodies) {
         const btCollisionObject* o = b->object();
         if (o && o != self && b->inWorld && b->kind() == PhysicsBody::Kind::Static &&
             OnTopFace(o, point, kSeamTolerance + o->getCollisionShape()->getMargin()))
@@ -446,6 +489,7 @@ void PhysicsWorld::AddRigidbody(Rigidbody* rb) {
     Impl& w = *impl_;
     assert(!rb->body_);
     auto body = std::make_unique<PhysicsBody>(PhysicsBody::Kind::Rigid, rb, w.nextBodySerial++);
+    body->worldBodies = &w.bodies;
     rb->body_ = body.get();
     rb->world_ = this;
     body->depth = DepthOf(rb->transform());
@@ -617,6 +661,7 @@ void PhysicsWorld::Impl::AssignCollider(Collider* c) {
     if (current && current->kind() == kind && current->rigidbody() == owner) return;
     w.DetachCollider(c);
     auto body = std::make_unique<PhysicsBody>(kind, owner, w.nextBodySerial++);
+    body->worldBodies = &w.bodies;
     body->colliders().push_back(c);
     body->depth = DepthOf(c->transform());
     c->body_ = body.get();
@@ -749,10 +794,9 @@ void PhysicsWorld::Impl::SyncBeforeStep(const Vector3& gravity, float dt) {
         PhysicsBody* b = w.bodies[i].get();
         if (!b->inWorld) continue;
         Transform* t = b->anchor();
-        if (b->hasMovePosition || b->hasMoveRotation) {
-            if (b->hasMovePosition) t->set_position(b->movePosition);
-            if (b->hasMoveRotation) t->set_rotation(b->moveRotation);
-            b->hasMovePosition = b->hasMoveRotation = false;
+        if (b->hasMovePosition) {
+            t->set_position(b->movePosition);
+            b->hasMovePosition = false;
         }
         unsigned v = t->version();
         bool moved = v != b->syncedVersion;
@@ -857,9 +901,7 @@ void PhysicsWorld::OnFixedStep(float dt) {
     Flush();
     w.SyncBeforeStep(gravity_, dt);
     Flush();
-    gSteppingBodies = &w.bodies;
     w.world.stepSimulation(dt, 1, dt);
-    gSteppingBodies = nullptr;
     ++steps_;
     w.SyncAfterStep();
 

@@ -44,13 +44,6 @@ void RectTransform::set_anchoredPosition(const Vector2& v) {
     ApplyPosition();
 }
 
-void RectTransform::SetSizeWithCurrentAnchors(int axis, float value) {
-    Rect pr = parentRect();
-    if (axis == 0) sizeDelta_.x = value - pr.width * (anchorMax_.x - anchorMin_.x);
-    else sizeDelta_.y = value - pr.height * (anchorMax_.y - anchorMin_.y);
-    Relayout();
-}
-
 void RectTransform::ApplyPosition() {
     if (!gameObject()) return;
     Rect pr = parentRect();

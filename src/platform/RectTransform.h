@@ -27,8 +27,6 @@ public:
     // The rectangle in local coordinates, relative to the pivot.
     Rect rect() const;
     Vector2 size() const;
-    // Sets the size along one axis (0 = x, 1 = y) for the current anchors.
-    void SetSizeWithCurrentAnchors(int axis, float size);
     // The four corners in world space: bottom-left, top-left, top-right, bottom-right.
     void GetWorldCorners(Vector3 corners[4]) const;
 

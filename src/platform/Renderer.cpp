@@ -44,6 +44,7 @@ bool Renderer::Init(const RendererSettings& settings, std::string& error) {
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     samples_ = std::clamp(settings.msaaSamples, 0, static_cast<int>(maxSamples));
     if (samples_ == 1) samples_ = 0;
+    keepAlpha_ = settings.keepAlpha;
     textures_ = std::make_unique<TextureCache>();
     meshes_ = std::make_unique<MeshPass>();
     effects_ = std::make_unique<EffectPass>();
@@ -147,12 +148,12 @@ void Renderer::RenderFrame() {
     glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
     glViewport(0, 0, width_, height_);
     glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
+    glClearColor(0, 0, 0, keepAlpha_ ? 0.0f : 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (Camera* cam : cameras) {
         if (cam->clearColor) {
             const Color& c = cam->backgroundColor;
-            glClearColor(c.r, c.g, c.b, 1);
+            glClearColor(c.r, c.g, c.b, keepAlpha_ ? c.a : 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         } else {
             glClear(GL_DEPTH_BUFFER_BIT);
@@ -203,7 +204,8 @@ bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
     const size_t row = static_cast<size_t>(width) * 4;
     for (int y = 0; y < height; ++y) std::memcpy(&rgba[y * row], &raw[(height - 1 - y) * row], row);
     // Blending leaves alpha below 255 where see-through things were drawn.
-    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    if (!keepAlpha_)
+        for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
     return true;
 }
 

@@ -30,6 +30,10 @@ struct RendererSettings {
     // Multisampling of the offscreen frame (0 or 1: none); lowered to what
     // the driver offers.
     int msaaSamples = 4;
+    // Pictures with a see-through background (the shop's ball pictures): the
+    // cameras clear with their background's alpha and ReadPixels keeps the
+    // frame's alpha. Off: every frame is opaque.
+    bool keepAlpha = false;
 };
 
 class Renderer : public EngineSystem {
@@ -57,7 +61,8 @@ public:
     void RenderFrame();
     // Waits until the driver has finished every drawing command (timing).
     void Finish();
-    // The last drawn frame, top row first, alpha forced to 255.
+    // The last drawn frame, top row first, alpha forced to 255 (kept with
+    // RendererSettings::keepAlpha: then premultiplied, as blending leaves it).
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
     bool SavePng(const std::string& file);
 
@@ -83,6 +88,7 @@ private:
     int width_ = 0, height_ = 0;
     int samples_ = 0;
     bool renderEveryFrame_ = true;
+    bool keepAlpha_ = false;
     bool hasFrame_ = false;
     std::string screenshotFile_;
     long screenshotFrame_ = 0;

@@ -171,30 +171,12 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
     b->Activate();
 }
 
-void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
-    if (isKinematic_ || freezeRotation_) return;
-    PhysicsBody* b = LiveBody(world_, body_);
-    if (!b) return;
-    switch (mode) {
-        case ForceMode::Force: b->ApplyTorque(torque); break;
-        // Mass-independent modes change the spin directly (over one step
-        // for the acceleration).
-        case ForceMode::Acceleration:
-            b->set_angularVelocity(b->angularVelocity() + torque * Time::kFixedDeltaTime);
-            break;
-        case ForceMode::Impulse: b->ApplyTorqueImpulse(torque); break;
-        case ForceMode::VelocityChange: b->set_angularVelocity(b->angularVelocity() + torque); break;
-    }
-    b->Activate();
-}
-
 Vector3 Rigidbody::position() const {
     if (body_ && body_->hasMovePosition) return body_->movePosition;
     return transform()->position();
 }
 
 Quaternion Rigidbody::rotation() const {
-    if (body_ && body_->hasMoveRotation) return body_->moveRotation;
     return transform()->rotation();
 }
 
@@ -204,15 +186,6 @@ void Rigidbody::MovePosition(const Vector3& p) {
         body_->hasMovePosition = true;
     } else {
         transform()->set_position(p);
-    }
-}
-
-void Rigidbody::MoveRotation(const Quaternion& q) {
-    if (body_) {
-        body_->moveRotation = q;
-        body_->hasMoveRotation = true;
-    } else {
-        transform()->set_rotation(q);
     }
 }
 
@@ -227,11 +200,6 @@ void Rigidbody::Sleep() {
 bool Rigidbody::IsSleeping() const {
     PhysicsBody* b = LiveBody(world_, body_);
     return b && b->IsSleeping();
-}
-
-Vector3 Rigidbody::worldCenterOfMass() const {
-    if (PhysicsBody* b = LiveBody(world_, body_)) return b->centerOfMassWorld();
-    return transform()->position();
 }
 
 }  // namespace orvo

@@ -57,7 +57,6 @@ public:
     void set_angularVelocity(const Vector3& w);
 
     void AddForce(const Vector3& force, ForceMode mode = ForceMode::Force);
-    void AddTorque(const Vector3& torque, ForceMode mode = ForceMode::Force);
 
     // The body's pose (the pose of its object's transform).
     Vector3 position() const;
@@ -65,13 +64,10 @@ public:
     // Kinematic: moves there during the next step (contacts see the motion).
     // Dynamic: teleports at the next step.
     void MovePosition(const Vector3& position);
-    void MoveRotation(const Quaternion& rotation);
 
     void WakeUp();
     void Sleep();
     bool IsSleeping() const;
-
-    Vector3 worldCenterOfMass() const;
 
     const char* TypeName() const override { return "Rigidbody"; }
     // Settings: mass (1), drag (0), angularDrag (0.05), useGravity (true),

@@ -3,12 +3,18 @@
 #include <string>
 
 #include "platform/Log.h"
+#include "platform/GlobalState.h"
 
 namespace orvo {
 namespace {
 
 int screenWidth = Screen::kDefaultWidth;
 int screenHeight = Screen::kDefaultHeight;
+
+GlobalState::Registration resetScreen("Screen size", [] {
+    screenWidth = Screen::kDefaultWidth;
+    screenHeight = Screen::kDefaultHeight;
+});
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "platform/ComponentRegistry.h"
 #include "platform/GameObject.h"
 #include "platform/Graphic.h"
+#include "platform/KeyframeSampler.h"
 #include "platform/Log.h"
 #include "platform/ObjectPath.h"
 #include "platform/RectTransform.h"
@@ -34,20 +35,13 @@ std::vector<SkeletonGraphic::Key> ReadKeys(const RecordReader& ch, const char* m
     return keys;
 }
 
-// Linear interpolation of one value of a channel at time t.
+// Linear interpolation of one value of a channel at time t; the ends hold.
 float Sample(const std::vector<SkeletonGraphic::Key>& keys, float t, int i, float fallback) {
     if (keys.empty()) return fallback;
-    if (t <= keys.front().t) return keys.front().v[i];
-    for (size_t k = 1; k < keys.size(); ++k) {
-        if (t <= keys[k].t) {
-            const auto& a = keys[k - 1];
-            const auto& b = keys[k];
-            float span = b.t - a.t;
-            float u = span > 0 ? (t - a.t) / span : 1;
-            return a.v[i] + (b.v[i] - a.v[i]) * u;
-        }
-    }
-    return keys.back().v[i];
+    KeyframeSampler::Span s = KeyframeSampler::Locate(keys, [](const SkeletonGraphic::Key& k) { return k.t; }, t);
+    const auto& a = keys[s.index];
+    const auto& b = keys[s.next];
+    return a.v[i] + (b.v[i] - a.v[i]) * s.fraction;
 }
 }  // namespace
 
@@ -111,8 +105,6 @@ bool SkeletonGraphic::SetAnimation(int track, const std::string& name, bool loop
     Apply(tracks_[track]);
     return true;
 }
-
-void SkeletonGraphic::ClearTrack(int track) { tracks_.erase(track); }
 
 std::string SkeletonGraphic::currentAnimation(int track) const {
     auto it = tracks_.find(track);

@@ -41,10 +41,8 @@ public:
     // Starts `name` on a track from its first frame. Unknown names are
     // logged and leave the track as it was.
     bool SetAnimation(int track, const std::string& name, bool loop);
-    void ClearTrack(int track);
     std::string currentAnimation(int track = 0) const;
     bool isComplete(int track = 0) const;
-    bool HasAnimation(const std::string& name) const { return animations_.count(name) > 0; }
 
     // Fired with the animation's name when a non-looping animation ends.
     Action<const std::string&> Complete;

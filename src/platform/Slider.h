@@ -26,10 +26,8 @@ public:
     bool wholeNumbers() const { return wholeNumbers_; }
     void set_minValue(float v) { minValue_ = v; Set(value_, false); }
     void set_maxValue(float v) { maxValue_ = v; Set(value_, false); }
-    void set_wholeNumbers(bool w) { wholeNumbers_ = w; Set(value_, false); }
     float value() const { return value_; }
     void set_value(float v) { Set(v, true); }
-    void SetValueWithoutNotify(float v) { Set(v, false); }
     float normalizedValue() const;
 
     void OnPointerDown(PointerEventData& e) override;

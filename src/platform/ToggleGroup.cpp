@@ -27,8 +27,4 @@ void ToggleGroup::NotifyToggleOn(Toggle* on, bool sendCallback) {
     }
 }
 
-bool ToggleGroup::AnyTogglesOn() const {
-    return std::any_of(toggles_.begin(), toggles_.end(), [](Toggle* t) { return t->isOn(); });
-}
-
 }  // namespace orvo

@@ -19,7 +19,6 @@ public:
     void UnregisterToggle(Toggle* t);
     // Switches every other toggle off (announcing it when sendCallback).
     void NotifyToggleOn(Toggle* on, bool sendCallback = true);
-    bool AnyTogglesOn() const;
     const std::vector<Toggle*>& toggles() const { return toggles_; }
 
 private:

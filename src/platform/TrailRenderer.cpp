@@ -5,6 +5,7 @@
 #include "platform/ComponentReader.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/GameObject.h"
+#include "platform/GlobalState.h"
 #include "platform/Time.h"
 
 namespace orvo {
@@ -16,6 +17,8 @@ std::vector<TrailRenderer*>& Live() {
     static std::vector<TrailRenderer*> list;
     return list;
 }
+
+GlobalState::Registration resetLive("TrailRenderer list", [] { Live().clear(); });
 }  // namespace
 
 TrailRenderer::TrailRenderer() { Live().push_back(this); }

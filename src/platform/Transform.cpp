@@ -138,19 +138,6 @@ void Transform::Rotate(const Vector3& axis, float degrees, Space space) {
     else set_rotation(r * rotation());
 }
 
-void Transform::RotateAround(const Vector3& point, const Vector3& axis, float degrees) {
-    Quaternion r = Quaternion::AngleAxis(degrees, axis);
-    Vector3 offset = position() - point;
-    set_position(point + r * offset);
-    set_rotation(r * rotation());
-}
-
-void Transform::LookAt(const Vector3& target, const Vector3& worldUp) {
-    Vector3 dir = target - position();
-    if (dir.sqrMagnitude() < 1e-12f) return;
-    set_rotation(Quaternion::LookRotation(dir, worldUp));
-}
-
 Transform* Transform::root() const {
     const Transform* t = this;
     while (t->parent_) t = t->parent_;
@@ -195,8 +182,6 @@ void Transform::SetSiblingIndex(int index) {
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(parent_ ? parent_->childCount() : 0); }
-void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
-
 bool Transform::IsChildOf(const Transform* other) const {
     for (const Transform* t = this; t; t = t->parent_)
         if (t == other) return true;

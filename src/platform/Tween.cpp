@@ -23,8 +23,6 @@ Tween Start(Object* target, float duration, std::function<void(float)> apply) {
 }  // namespace
 
 Tween& Tween::OnComplete(std::function<void()> cb) { if (state_) state_->onComplete = std::move(cb); return *this; }
-Tween& Tween::SetEase(Ease e) { if (state_) state_->ease = e; return *this; }
-Tween& Tween::SetDelay(float s) { if (state_) state_->delay = std::max(0.0f, s); return *this; }
 
 void Tween::Kill(bool complete) {
     if (!active()) return;
@@ -102,14 +100,7 @@ void TweenManager::Update(float dt) {
         std::shared_ptr<TweenState> s = tweens_[i];
         if (s->killed || s->completed) continue;
         if (!s->target) { s->killed = true; continue; }
-        float step = dt;
-        if (s->delay > 0) {
-            s->delay -= step;
-            if (s->delay > 0) continue;
-            step = -s->delay;  // the rest of the frame counts
-            s->delay = 0;
-        }
-        s->elapsed += step;
+        s->elapsed += dt;
         // A microsecond of slack so that float frame times add up to the
         // duration on the frame a designer would expect.
         float t = s->duration > 0 && s->elapsed + 1e-6 < s->duration

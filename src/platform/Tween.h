@@ -21,7 +21,6 @@ struct TweenState {
     Ref<Object> target;
     std::function<void(float eased)> apply;  // writes the value for eased progress
     float duration = 0;
-    float delay = 0;
     double elapsed = 0;
     Ease ease = Ease::OutQuad;
     std::function<void()> onComplete;
@@ -36,8 +35,6 @@ public:
     explicit Tween(std::shared_ptr<TweenState> s) : state_(std::move(s)) {}
 
     Tween& OnComplete(std::function<void()> callback);
-    Tween& SetEase(Ease ease);
-    Tween& SetDelay(float seconds);
     // Stops the tween where it is; with complete=true jumps to the end and
     // runs the completion callback.
     void Kill(bool complete = false);

@@ -77,29 +77,17 @@ bool InLayers(const Camera& camera, const GameObject& obj) {
 UIPass::UIPass() = default;
 
 UIPass::~UIPass() {
-    if (vbo_) glDeleteBuffers(1, &vbo_);
-    if (vao_) glDeleteVertexArrays(1, &vao_);
     if (atlasTexture_) glDeleteTextures(1, &atlasTexture_);
 }
 
 bool UIPass::Init(std::string& error) {
     program_ = std::make_unique<ShaderProgram>();
     if (!program_->Build("ui", kVertex, kFragment, error)) return false;
-    glGenVertexArrays(1, &vao_);
-    glBindVertexArray(vao_);
-    glGenBuffers(1, &vbo_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    const GLsizei stride = sizeof(Vertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, x)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, r)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, lx)));
-    glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, hw)));
+    quads_.Create(sizeof(Vertex), {{0, 3, offsetof(Vertex, x)},
+                                   {1, 2, offsetof(Vertex, u)},
+                                   {2, 4, offsetof(Vertex, r)},
+                                   {3, 2, offsetof(Vertex, lx)},
+                                   {4, 4, offsetof(Vertex, hw)}});
     glBindVertexArray(0);
 
     glGenTextures(1, &atlasTexture_);
@@ -168,7 +156,7 @@ void UIPass::Flush() {
     // The atlas may have grown while this batch's labels were laid out.
     if (batchTexture_ == atlasTexture_) UploadAtlas();
     glBindTexture(GL_TEXTURE_2D, batchTexture_ ? batchTexture_ : whiteTexture_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, quads_.vertexBuffer());
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                  GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
@@ -273,7 +261,7 @@ void UIPass::DrawCanvas(Canvas& canvas, const Matrix4x4& viewProj, TextureCache&
     glUniformMatrix4fv(program_->Uniform("uViewProj"), 1, GL_FALSE, viewProj.data());
     glUniform1i(program_->Uniform("uTex"), 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(vao_);
+    glBindVertexArray(quads_.vao());
     UploadAtlas();
     Visit(canvas.transform(), textures);
     Flush();

@@ -11,6 +11,7 @@
 #include "platform/Matrix4x4.h"
 #include "platform/RenderStats.h"
 #include "platform/TextLayout.h"
+#include "platform/VertexArray.h"
 
 namespace orvo {
 
@@ -63,7 +64,7 @@ private:
     void UploadAtlas();
 
     std::unique_ptr<ShaderProgram> program_;
-    unsigned vao_ = 0, vbo_ = 0;
+    VertexArray quads_;
     unsigned atlasTexture_ = 0;
     int atlasGeneration_ = -1;
     std::vector<Vertex> vertices_;

@@ -1,9 +1,5 @@
 #include "screens/StartUI.h"
 
-#include <charconv>
-#include <cmath>
-#include <limits>
-
 #include "core/AudioManager.h"
 #include "core/GameTools.h"
 #include "core/GlobalCanvas.h"
@@ -26,14 +22,6 @@ using namespace orvo;
 ORVO_REGISTER_COMPONENT(StartUI)
 
 namespace {
-// Toward zero, held inside int for values a slider could never give.
-int Truncate(float v) {
-    if (std::isnan(v)) return 0;
-    if (v >= static_cast<float>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-    if (v <= static_cast<float>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
-    return static_cast<int>(v);
-}
-
 Rigidbody* PlayedBall() {
     OrvoSceneManager* level = OrvoSceneManager::Instance();
     if (!level->IsPlay() || !level->_playerScript) return nullptr;
@@ -155,172 +143,60 @@ void StartUI::OnTestBut() {
 
 // ---- tuning panel ----
 
-void StartUI::BindLabelRow(const char* labelPath, Text*& label, Slider*& slider) {
-    Transform* row = ScreenParts::Child(this, labelPath, Test);
-    label = ScreenParts::On<Text>(this, row);
-    slider = ScreenParts::On<Slider>(this, ScreenParts::FirstChild(this, row));
-}
-
-void StartUI::BindSlider(Slider* slider, void (StartUI::*handler)(float)) {
-    slider->onValueChanged += [this, handler](float v) { (this->*handler)(v); };
-}
-
 void StartUI::TestInit() {
     Test = ScreenParts::Child(this, "Test");
-    BindLabelRow("Move", Move, MoveSlider);
-    FlyMin = ScreenParts::Get<Slider>(this, "Fly/Min", Test);
-    MinText = ScreenParts::Get<Text>(this, "Fly/Min/Text", Test);
-    FlyMax = ScreenParts::Get<Slider>(this, "Fly/Max", Test);
-    MaxText = ScreenParts::Get<Text>(this, "Fly/Max/Text", Test);
-    BindLabelRow("ByFly", ByFlyText, ByFlySlider);
-    BindLabelRow("MaxUp", MaxUpText, MaxUpSlider);
-    StartMoveText = ScreenParts::Get<Text>(this, "StartMove/Text", Test);
-    StartMoveSlider = ScreenParts::Get<Slider>(this, "StartMove/Slider", Test);
-    BindLabelRow("flyspeed", flyspeedText, flyspeedSlider);
-    CRota = ScreenParts::Get<Slider>(this, "CRota", Test);
-    CRotaText = ScreenParts::Get<Text>(this, "CRota/text", Test);
-    Cmove = ScreenParts::Get<Slider>(this, "Cmove", Test);
-    CmoveText = ScreenParts::Get<Text>(this, "Cmove/text", Test);
-    BindLabelRow("BallMass", BallMassText, BallMassSlider);
-    BindLabelRow("FlyUp", FlyUpText, FlyUpSlider);
-    BindLabelRow("flymove", FlyMoveText, FlyMoveSlider);
-    BindLabelRow("Drag", DragText, DragSlider);
-    BindLabelRow("TouchSen", TouchSenText, TouchSenSlider);
-    BindLabelRow("DownForce", DownForceText, DownForceSlider);
-
-    BindSlider(MoveSlider, &StartUI::OnMoveSlider);
-    BindSlider(FlyMin, &StartUI::OnFlyMin);
-    BindSlider(FlyMax, &StartUI::OnFlyMax);
-    BindSlider(ByFlySlider, &StartUI::OnByFly);
-    BindSlider(MaxUpSlider, &StartUI::OnMaxUp);
-    BindSlider(StartMoveSlider, &StartUI::OnStartMove);
-    BindSlider(flyspeedSlider, &StartUI::OnFlySpeed);
-    BindSlider(CRota, &StartUI::OnCRota);
-    BindSlider(Cmove, &StartUI::OnCmove);
-    BindSlider(BallMassSlider, &StartUI::OnBallMassSlider);
-    BindSlider(FlyUpSlider, &StartUI::OnFlyUp);
-    BindSlider(FlyMoveSlider, &StartUI::OnFlyMove);
-    BindSlider(DragSlider, &StartUI::OnDrag);
-    BindSlider(TouchSenSlider, &StartUI::OnTouchSen);
-    BindSlider(DownForceSlider, &StartUI::DownForce);
+    for (const TuningKnobs::Info& knob : TuningKnobs::All()) {
+        size_t i = static_cast<size_t>(knob.id);
+        Transform* label = ScreenParts::Child(this, knob.label, Test);
+        knobLabels[i] = ScreenParts::On<Text>(this, label);
+        Transform* slider = knob.slider ? ScreenParts::Child(this, knob.slider, Test) : ScreenParts::FirstChild(this, label);
+        knobSliders[i] = ScreenParts::On<Slider>(this, slider);
+        knobSliders[i]->set_minValue(knob.min);
+        knobSliders[i]->set_maxValue(knob.max);
+    }
+    for (const TuningKnobs::Info& knob : TuningKnobs::All()) {
+        TuningKnob id = knob.id;
+        knobSliders[static_cast<size_t>(id)]->onValueChanged += [this, id](float v) { OnKnob(id, v); };
+    }
 }
 
-std::string StartUI::FloatText(float v) {
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return ec == std::errc() ? std::string(buf, end) : std::string("?");
-}
-
-void StartUI::ShowInt(Slider* slider, Text* label, const char* prefix, int value) {
-    label->text = prefix + std::to_string(value);
-    slider->set_value(static_cast<float>(value));
-}
-
-void StartUI::ShowFloat(Slider* slider, Text* label, const char* prefix, float value) {
-    label->text = prefix + FloatText(value);
-    slider->set_value(value);
+void StartUI::ShowKnob(TuningKnob id) {
+    const TuningKnobs::Info& knob = TuningKnobs::Of(id);
+    size_t i = static_cast<size_t>(id);
+    double value = GameTools::Tuning(id);
+    knobLabels[i]->text = knob.prefix + TuningKnobs::ValueText(knob, value);
+    knobSliders[i]->set_value(static_cast<float>(value));
 }
 
 void StartUI::TextShow() {
     if (!Test) return;
-    ShowInt(MoveSlider, Move, "Move", GameTools::MoveSpeed());
-    ShowInt(FlyMin, MinText, "", GameTools::FlyMin());
-    ShowInt(FlyMax, MaxText, "", GameTools::FlyMax());
-    ShowInt(ByFlySlider, ByFlyText, "被踢", GameTools::ByFly());
-    ShowInt(MaxUpSlider, MaxUpText, "最大高度", GameTools::MaxUp());
-    ShowInt(StartMoveSlider, StartMoveText, "", GameTools::StartMove());
-    ShowInt(flyspeedSlider, flyspeedText, "飞行最大速度\n", GameTools::FlySpeed());
-    ShowFloat(CRota, CRotaText, "Rota", GameTools::CameraRota());
-    ShowFloat(Cmove, CmoveText, "Move", GameTools::CameraMove());
-    ShowFloat(BallMassSlider, BallMassText, "重力", GameTools::BallMass());
-    ShowFloat(FlyUpSlider, FlyUpText, "击飞时向上的最大力度\n", GameTools::FlyUp());
-    ShowInt(FlyMoveSlider, FlyMoveText, "飞行力度", GameTools::FlyStartMove());
-    ShowFloat(DragSlider, DragText, "阻力，摩擦力\n", GameTools::Drag());
-    ShowFloat(TouchSenSlider, TouchSenText, "灵敏度", GameTools::TouchSen());
-    ShowFloat(DownForceSlider, DownForceText, "下落力度", GameTools::DownForce());
+    for (const TuningKnobs::Info& knob : TuningKnobs::All()) ShowKnob(knob.id);
 }
 
-void StartUI::OnMoveSlider(float v) {
-    int value = Truncate(v);
-    Move->text = "Move" + std::to_string(value);
-    GameTools::SetMoveSpeed(value);
+void StartUI::OnKnob(TuningKnob id, float v) {
+    const TuningKnobs::Info& knob = TuningKnobs::Of(id);
+    double value = knob.kind == TuningKnobs::Kind::Int ? TuningKnobs::Truncate(v) : v;
+    size_t i = static_cast<size_t>(id);
+    if (knobLabels[i]) knobLabels[i]->text = knob.prefix + TuningKnobs::ValueText(knob, value);
+    GameTools::SetTuning(id, value);
+    if (id == TuningKnob::BallMass)
+        if (Rigidbody* body = PlayedBall()) body->set_mass(v);
+    if (id == TuningKnob::Drag)
+        if (Rigidbody* body = PlayedBall()) body->set_drag(v);
 }
 
-void StartUI::OnFlyMin(float v) {
-    int value = Truncate(v);
-    MinText->text = std::to_string(value);
-    GameTools::SetFlyMin(value);
-}
-
-void StartUI::OnFlyMax(float v) {
-    int value = Truncate(v);
-    MaxText->text = std::to_string(value);
-    GameTools::SetFlyMax(value);
-}
-
-void StartUI::OnByFly(float v) {
-    int value = Truncate(v);
-    ByFlyText->text = "被踢" + std::to_string(value);
-    GameTools::SetByFly(value);
-}
-
-void StartUI::OnMaxUp(float v) {
-    int value = Truncate(v);
-    MaxUpText->text = "最大高度" + std::to_string(value);
-    GameTools::SetMaxUp(value);
-}
-
-void StartUI::OnStartMove(float v) {
-    int value = Truncate(v);
-    StartMoveText->text = std::to_string(value);
-    GameTools::SetStartMove(value);
-}
-
-void StartUI::OnFlySpeed(float v) {
-    int value = Truncate(v);
-    flyspeedText->text = "飞行最大速度\n" + std::to_string(value);
-    GameTools::SetFlySpeed(value);
-}
-
-void StartUI::OnCRota(float v) {
-    CRotaText->text = "Rota" + FloatText(v);
-    GameTools::SetCameraRota(v);
-}
-
-void StartUI::OnCmove(float v) {
-    CmoveText->text = "Move" + FloatText(v);
-    GameTools::SetCameraMove(v);
-}
-
-void StartUI::OnBallMassSlider(float v) {
-    BallMassText->text = "重力" + FloatText(v);
-    GameTools::SetBallMass(v);
-    if (Rigidbody* body = PlayedBall()) body->set_mass(v);
-}
-
-void StartUI::OnFlyUp(float v) {
-    FlyUpText->text = "击飞时向上的最大力度\n" + FloatText(v);
-    GameTools::SetFlyUp(v);
-}
-
-void StartUI::OnFlyMove(float v) {
-    int value = Truncate(v);
-    FlyMoveText->text = "飞行力度" + std::to_string(value);
-    GameTools::SetFlyStartMove(value);
-}
-
-void StartUI::OnDrag(float v) {
-    DragText->text = "阻力，摩擦力\n" + FloatText(v);
-    GameTools::SetDrag(v);
-    if (Rigidbody* body = PlayedBall()) body->set_drag(v);
-}
-
-void StartUI::OnTouchSen(float v) {
-    TouchSenText->text = "灵敏度" + FloatText(v);
-    GameTools::SetTouchSen(v);
-}
-
-void StartUI::DownForce(float v) {
-    DownForceText->text = "下落力度" + FloatText(v);
-    GameTools::SetDownForce(v);
-}
+void StartUI::OnMoveSlider(float v) { OnKnob(TuningKnob::MoveSpeed, v); }
+void StartUI::OnFlyMin(float v) { OnKnob(TuningKnob::FlyMin, v); }
+void StartUI::OnFlyMax(float v) { OnKnob(TuningKnob::FlyMax, v); }
+void StartUI::OnByFly(float v) { OnKnob(TuningKnob::ByFly, v); }
+void StartUI::OnMaxUp(float v) { OnKnob(TuningKnob::MaxUp, v); }
+void StartUI::OnStartMove(float v) { OnKnob(TuningKnob::StartMove, v); }
+void StartUI::OnFlySpeed(float v) { OnKnob(TuningKnob::FlySpeed, v); }
+void StartUI::OnCRota(float v) { OnKnob(TuningKnob::CameraRota, v); }
+void StartUI::OnCmove(float v) { OnKnob(TuningKnob::CameraMove, v); }
+void StartUI::OnBallMassSlider(float v) { OnKnob(TuningKnob::BallMass, v); }
+void StartUI::OnFlyUp(float v) { OnKnob(TuningKnob::FlyUp, v); }
+void StartUI::OnFlyMove(float v) { OnKnob(TuningKnob::FlyStartMove, v); }
+void StartUI::OnDrag(float v) { OnKnob(TuningKnob::Drag, v); }
+void StartUI::OnTouchSen(float v) { OnKnob(TuningKnob::TouchSen, v); }
+void StartUI::DownForce(float v) { OnKnob(TuningKnob::DownForce, v); }

@@ -3,8 +3,10 @@
 // drawer with the vibration and sound switches. The level is already placed
 // behind it. In development builds it also carries the tuning panel under
 // "Test", opened and closed with the "TestBut" button.
+#include <array>
 #include <string>
 
+#include "core/TuningKnobs.h"
 #include "core/UIBase.h"
 
 namespace orvo {
@@ -33,8 +35,8 @@ public:
     void SetVibrationBut();
     void SetAudioBut();
 
-    // The tuning panel: handlers on the sliders, then labels and sliders
-    // filled from the current values.
+    // The tuning panel (rows from the TuningKnobs table): handlers on the
+    // sliders, then labels and sliders filled from the current values.
     void TestInit();
     void TextShow();
     // Shows or hides the tuning panel (the development-build button).
@@ -73,7 +75,7 @@ public:
     orvo::Button* testButton() const { return TestBut; }
 
     // A float in its shortest decimal form ("0.82", "1", "35").
-    static std::string FloatText(float v);
+    static std::string FloatText(float v) { return TuningKnobs::FloatText(v); }
 
 private:
     orvo::Button* PlayBut = nullptr;
@@ -83,45 +85,18 @@ private:
     orvo::Button* AudioBut = nullptr;
     orvo::Button* installBut = nullptr;
     orvo::Button* ShopBut = nullptr;
-    orvo::Text* Move = nullptr;
-    orvo::Slider* MoveSlider = nullptr;
-    orvo::Slider* FlyMin = nullptr;
-    orvo::Text* MinText = nullptr;
-    orvo::Slider* FlyMax = nullptr;
-    orvo::Text* MaxText = nullptr;
-    orvo::Text* ByFlyText = nullptr;
-    orvo::Slider* ByFlySlider = nullptr;
-    orvo::Text* MaxUpText = nullptr;
-    orvo::Slider* MaxUpSlider = nullptr;
-    orvo::Text* StartMoveText = nullptr;
-    orvo::Slider* StartMoveSlider = nullptr;
-    orvo::Text* flyspeedText = nullptr;
-    orvo::Slider* flyspeedSlider = nullptr;
-    orvo::Slider* CRota = nullptr;
-    orvo::Text* CRotaText = nullptr;
-    orvo::Slider* Cmove = nullptr;
-    orvo::Text* CmoveText = nullptr;
-    orvo::Text* BallMassText = nullptr;
-    orvo::Slider* BallMassSlider = nullptr;
-    orvo::Text* FlyUpText = nullptr;
-    orvo::Slider* FlyUpSlider = nullptr;
-    orvo::Text* FlyMoveText = nullptr;
-    orvo::Slider* FlyMoveSlider = nullptr;
-    orvo::Text* DragText = nullptr;
-    orvo::Slider* DragSlider = nullptr;
-    orvo::Text* TouchSenText = nullptr;
-    orvo::Slider* TouchSenSlider = nullptr;
-    orvo::Text* DownForceText = nullptr;
-    orvo::Slider* DownForceSlider = nullptr;
+    // The tuning panel's controls, one label and one slider per knob, in
+    // the order of TuningKnobs.
+    std::array<orvo::Text*, TuningKnobs::kCount> knobLabels{};
+    std::array<orvo::Slider*, TuningKnobs::kCount> knobSliders{};
 
     // Development builds only.
     orvo::Button* TestBut = nullptr;
     orvo::Transform* Test = nullptr;
 
     static void SetSwitchColour(orvo::Button* button, bool on);
-    // A row whose label is `labelPath` and whose slider is the label's first child.
-    void BindLabelRow(const char* labelPath, orvo::Text*& label, orvo::Slider*& slider);
-    void BindSlider(orvo::Slider* slider, void (StartUI::*handler)(float));
-    static void ShowInt(orvo::Slider* slider, orvo::Text* label, const char* prefix, int value);
-    static void ShowFloat(orvo::Slider* slider, orvo::Text* label, const char* prefix, float value);
+    // One row's slider handler: the value in the knob's kind, the label,
+    // GameTools, and the ball's body for mass and drag in play.
+    void OnKnob(TuningKnob knob, float v);
+    void ShowKnob(TuningKnob knob);
 };

@@ -5,10 +5,16 @@
 
 #include "platform/FirebaseAnalytics.h"
 #include "platform/FirebaseApp.h"
+#include "platform/GlobalState.h"
 #include "platform/Log.h"
 #include "services/RemoteConfigManager.h"
 
 using namespace orvo;
+
+namespace {
+GlobalState::Registration resetIsDone("FireBaseAnalyticsProvider::IsDone",
+                                      [] { FireBaseAnalyticsProvider::IsDone = false; });
+}  // namespace
 
 void FireBaseAnalyticsProvider::FirebaseInit() {
     Log::Info("Firebase初始化开始");
