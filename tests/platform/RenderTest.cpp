@@ -96,7 +96,7 @@ TEST_F(RenderTest, DrawsTheLitBallItsShadowTheTrailAndTheLabel) {
 TEST_F(RenderTest, LabelDrawsLatinAndChineseCharacters) {
     Transform* banner = root_->transform()->Find("UIRoot/Canvas/Banner");
     Text* label = banner->Find("Label")->gameObject()->GetComponent<Text>();
-    EXPECT_NE(GlyphAtlas::Shared().FaceFileFor(TextFont::Bold, U'球').find("wqy"), std::string::npos)
+    EXPECT_NE(GlyphAtlas::Shared().FaceFileFor(TextFont::Bold, U'球').find("fonts/WenQuanYiMicroHei.ttf"), std::string::npos)
         << "Chinese comes from the CJK face";
     Frame with = Render();
     label->set_enabled(false);
