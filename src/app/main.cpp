@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <regex>
 
+#include "OrvoVersion.h"  // written by the build (cmake/WriteVersion.cmake)
 #include "ads/AdsDataRebuild.h"
 #include "app/Launcher.h"
 #include "platform/AppSettings.h"
@@ -15,6 +16,8 @@ int main(int argc, char** argv) {
     LaunchOptions o;
     CLI::App app{"Orvo Football"};
     app.failure_message(CLI::FailureMessage::help);
+    app.set_version_flag("--version", std::string("orvo ") + ORVO_VERSION + " (git " + ORVO_GIT_REVISION + ")",
+                         "Print the version and the git revision of the build and exit");
     std::string screen;
     app.add_flag("--headless", o.headless, "Run without a window, as fast as possible");
     app.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);

@@ -26,6 +26,14 @@ public:
     // $XDG_DATA_HOME/orvo-football, else $HOME/.local/share/orvo-football,
     // else "orvo-football" in the working folder.
     static std::string DefaultDataPath();
+
+    // The resource root when neither --content nor $ORVO_CONTENT names one:
+    // ContentPathBeside(the program's own folder).
+    static std::string DefaultContentPath();
+    // "<dir>/content" (a build tree links the source tree's content there),
+    // else "<dir>/../share/orvo-football" (an installed game), else
+    // "content" in the working folder.
+    static std::string ContentPathBeside(const std::string& programDirectory);
 };
 
 }  // namespace orvo

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
 #include <optional>
 #include <string>
 
@@ -58,6 +60,21 @@ TEST(ApplicationTest, DefaultDataPathFollowsXdgThenHome) {
     if (xdg) setenv("XDG_DATA_HOME", xdg->c_str(), 1);
     if (home) setenv("HOME", home->c_str(), 1);
     else unsetenv("HOME");
+}
+
+TEST(ApplicationTest, ContentIsFoundBesideTheProgramInABuildTreeOrAnInstall) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("orvo-content-path-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "build" / "content");          // a build tree: a link to the source content
+    fs::create_directories(root / "prefix" / "bin");             // an install
+    fs::create_directories(root / "prefix" / "share" / "orvo-football");
+    fs::create_directories(root / "bare" / "bin");               // a program on its own
+    EXPECT_EQ(Application::ContentPathBeside((root / "build").string()), (root / "build" / "content").string());
+    EXPECT_EQ(Application::ContentPathBeside((root / "prefix" / "bin").string() + "/"),
+              (root / "prefix" / "share" / "orvo-football").string());
+    EXPECT_EQ(Application::ContentPathBeside((root / "bare" / "bin").string()), "content");
+    fs::remove_all(root);
 }
 
 }  // namespace
