@@ -56,7 +56,7 @@ bool Launcher::SetUp() {
     std::error_code ec;
     fs::create_directories(dataDir, ec);
     Application::setDataPath(dataDir);
-    AppSettings::LoadFile(dataDir);
+    AppSettings::LoadFiles(Application::DefaultConfigPath(), dataDir);
     store_ = SettingsStore::Open((fs::path(dataDir) / kStoreFile).string());
     PlayerPrefs::SetStore(store_.get());
 

@@ -84,6 +84,14 @@ std::string Application::DefaultDataPath() {
     return "orvo-football";
 }
 
+std::string Application::DefaultConfigPath() {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/orvo-football";
+    const char* home = std::getenv("HOME");
+    if (home && home[0] != '\0') return std::string(home) + "/.config/orvo-football";
+    return "orvo-football";
+}
+
 std::string Application::DefaultContentPath() {
     // SDL asks the system for the running program's folder; it needs no SDL_Init.
     char* base = SDL_GetBasePath();

@@ -26,6 +26,10 @@ public:
     // $XDG_DATA_HOME/orvo-football, else $HOME/.local/share/orvo-football,
     // else "orvo-football" in the working folder.
     static std::string DefaultDataPath();
+    // The folder of the installation's settings (settings.json):
+    // $XDG_CONFIG_HOME/orvo-football, else $HOME/.config/orvo-football,
+    // else "orvo-football" in the working folder.
+    static std::string DefaultConfigPath();
 
     // The resource root when neither --content nor $ORVO_CONTENT names one:
     // ContentPathBeside(the program's own folder).

@@ -62,6 +62,27 @@ TEST(ApplicationTest, DefaultDataPathFollowsXdgThenHome) {
     else unsetenv("HOME");
 }
 
+TEST(ApplicationTest, DefaultConfigPathFollowsXdgThenHome) {
+    const char* oldXdg = std::getenv("XDG_CONFIG_HOME");
+    const char* oldHome = std::getenv("HOME");
+    const std::optional<std::string> xdg = oldXdg ? std::optional<std::string>(oldXdg) : std::nullopt;
+    const std::optional<std::string> home = oldHome ? std::optional<std::string>(oldHome) : std::nullopt;
+
+    setenv("HOME", "/home/player", 1);
+    setenv("XDG_CONFIG_HOME", "/etc/xdg-user", 1);
+    EXPECT_EQ(Application::DefaultConfigPath(), "/etc/xdg-user/orvo-football");
+    setenv("XDG_CONFIG_HOME", "relative/ignored", 1);
+    EXPECT_EQ(Application::DefaultConfigPath(), "/home/player/.config/orvo-football");
+    unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(Application::DefaultConfigPath(), "/home/player/.config/orvo-football");
+    unsetenv("HOME");
+    EXPECT_EQ(Application::DefaultConfigPath(), "orvo-football");
+
+    if (xdg) setenv("XDG_CONFIG_HOME", xdg->c_str(), 1);
+    else unsetenv("XDG_CONFIG_HOME");
+    if (home) setenv("HOME", home->c_str(), 1);
+}
+
 TEST(ApplicationTest, ContentIsFoundBesideTheProgramInABuildTreeOrAnInstall) {
     namespace fs = std::filesystem;
     const fs::path root = fs::temp_directory_path() / ("orvo-content-path-" + std::to_string(::getpid()));
