@@ -1,4 +1,4 @@
-// settings.json in the data folder: any file content either gives its string
+// settings.json (configuration or data folder): any file content either gives its string
 // members as settings or is ignored with a logged error, never a throw. The
 // settings the engine reads as more than text (the remote configuration's
 // address and time-out, the cloud services' forced status) go through their

@@ -4,15 +4,16 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config git
+  # the engine layer's libraries (fmt comes with spdlog, which formats with it)
   libsdl2-dev libepoxy-dev libbullet-dev libopenal-dev libsndfile1-dev
-  libsqlite3-dev libsqlitecpp-dev sqlite3 nlohmann-json3-dev libstb-dev libspdlog-dev libfmt-dev
-  libcli11-dev libcpp-httplib-dev libglm-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libsqlite3-dev nlohmann-json3-dev libstb-dev libspdlog-dev libcli11-dev libcpp-httplib-dev
+  # tests and benchmarks; glslangValidator checks the shaders for GL core and GL ES
+  libgtest-dev libgmock-dev libbenchmark-dev glslang-tools
   # make fuzz: clang, its libFuzzer and sanitizer runtimes, llvm-symbolizer for readable reports
   clang libclang-rt-14-dev llvm
-  fonts-dejavu-core fonts-wqy-microhei
-  xvfb xauth libgl1-mesa-dri mesa-utils
+  # rendering without a GPU (Mesa's llvmpipe), and a window without a display (xvfb-run)
+  libgl1-mesa-dri xvfb xauth
 )
 
 missing=()

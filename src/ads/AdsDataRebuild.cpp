@@ -192,13 +192,9 @@ nlohmann::ordered_json AdsDataRebuild::ToJson(const AdsData& data) {
 }
 
 int AdsDataRebuild::RunTool(const std::string& contentDir) {
-    std::error_code ec;
-    if (!contentDir.empty()) {
-        Resources::SetRoot(contentDir);
-    } else if (!std::getenv("ORVO_CONTENT") && !fs::is_directory(Resources::Root(), ec)) {
-        // Run from outside the source tree: use the tree's own content.
-        Resources::SetRoot(std::string(ORVO_SOURCE_DIR) + "/content");
-    }
+    // Otherwise the content beside the program: in a build tree that is the
+    // source tree's content, which is what this tool is for.
+    if (!contentDir.empty()) Resources::SetRoot(contentDir);
     AdsData data;
     try {
         data.OnValidate();
@@ -223,6 +219,7 @@ int AdsDataRebuild::RunTool(const std::string& contentDir) {
     // never leaves a half record behind.
     const fs::path target = fs::path(Resources::Root()) / "AdsData.json";
     const fs::path temporary = fs::path(Resources::Root()) / "AdsData.json.tmp";
+    std::error_code ec;
     const std::string record = ToJson(data).dump(2) + "\n";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);

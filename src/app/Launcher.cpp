@@ -64,19 +64,13 @@ int Launcher::SetUp() {
         return ExitCode::StoreFault;
     }
     Application::setDataPath(dataDir);
-    AppSettings::LoadFile(dataDir);
+    AppSettings::LoadFiles(Application::DefaultConfigPath(), dataDir);
     store_ = SettingsStore::Open((fs::path(dataDir) / kStoreFile).string());
     // ORVO_STORE_LOG_SAVES=1: a line per saved transaction (the kill test reads them).
     store_->set_logSaves(AppSettings::Get("store_log_saves") == "1");
     PlayerPrefs::SetStore(store_.get());
 
     if (!options_.contentDir.empty()) Resources::SetRoot(options_.contentDir);
-    else if (!std::getenv("ORVO_CONTENT")) {
-        // Run from anywhere inside the source tree or next to an install.
-        for (fs::path p : {fs::path("content"), fs::path(ORVO_SOURCE_DIR) / "content"}) {
-            if (fs::is_directory(p, ec)) { Resources::SetRoot(p.string()); break; }
-        }
-    }
     if (!options_.language.empty()) Device::SetLanguageOverride(options_.language);
     if (options_.seedGiven) Random::InitState(options_.seed);
     Screen::SetSize(options_.screenWidth, options_.screenHeight);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <regex>
 
+#include "OrvoVersion.h"  // written by the build (cmake/WriteVersion.cmake)
 #include "ads/AdsDataRebuild.h"
 #include "app/ExitCode.h"
 #include "app/LaunchChecks.h"
@@ -36,6 +37,8 @@ int main(int argc, char** argv) {
     LaunchOptions o;
     CLI::App app{"Orvo Football"};
     app.failure_message(CLI::FailureMessage::help);
+    app.set_version_flag("--version", std::string("orvo ") + ORVO_VERSION + " (git " + ORVO_GIT_REVISION + ")",
+                         "Print the version and the git revision of the build and exit");
     std::string screen;
     app.add_flag("--headless", o.headless, "Run without a window, as fast as possible");
     app.add_option("--frames", o.frames, "Stop after N frames (0 to " + std::to_string(LaunchOptions::kMostFrames) + ")")

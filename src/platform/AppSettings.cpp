@@ -51,13 +51,11 @@ bool AppSettings::Has(const std::string& name) {
 
 void AppSettings::Set(const std::string& name, const std::string& value) { S().overrides[name] = value; }
 
-void AppSettings::LoadFile(const std::string& dir) {
-    S().file.clear();
-    std::filesystem::path p = std::filesystem::path(dir) / "settings.json";
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(p, ec)) return;
+namespace {
+// Adds the file's strings to the file layer (over what is there already).
+void ReadInto(const std::filesystem::path& p) {
     std::string text, error;
-    if (!TextFile::Read(p.string(), kMaximumFileBytes, "a settings file", text, error)) {
+    if (!TextFile::Read(p.string(), AppSettings::kMaximumFileBytes, "a settings file", text, error)) {
         Log::Error("Settings file " + p.string() + " not used: " + error);
         return;
     }
@@ -70,6 +68,37 @@ void AppSettings::LoadFile(const std::string& dir) {
         if (v.is_string()) S().file[k] = v.get<std::string>();
         else Log::Warning("Settings file " + p.string() + ": " + Log::Quote(k) + " is not a string; ignored");
     }
+}
+
+bool IsFile(const std::filesystem::path& p) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(p, ec);
+}
+}  // namespace
+
+void AppSettings::LoadFile(const std::string& dir) {
+    S().file.clear();
+    std::filesystem::path p = std::filesystem::path(dir) / "settings.json";
+    if (IsFile(p)) ReadInto(p);
+}
+
+void AppSettings::LoadFiles(const std::string& configDir, const std::string& dataDir) {
+    S().file.clear();
+    const std::filesystem::path current = std::filesystem::path(configDir) / "settings.json";
+    const std::filesystem::path old = std::filesystem::path(dataDir) / "settings.json";
+    std::error_code ec;
+    const bool same = std::filesystem::equivalent(current, old, ec);
+    if (!same && IsFile(old)) {
+        // Still read, so that an update loses no key or endpoint; read first,
+        // so that the configuration folder's values win.
+        ReadInto(old);
+        if (IsFile(current))
+            Log::Warning("Settings file " + old.string() + " is in the data folder; its values are read under those of " +
+                         current.string() + ": move what is still needed there and delete it");
+        else
+            Log::Warning("Settings file " + old.string() + " is in the data folder; move it to " + current.string());
+    }
+    if (IsFile(current)) ReadInto(current);
 }
 
 void AppSettings::ClearForTesting() {

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/Log.h"
 #include "platform/GlobalState.h"
@@ -95,5 +96,31 @@ void Application::Fail(const std::string& step, const std::string& reason) {
 std::optional<ApplicationFailure> Application::failure() { return State().failure; }
 
 void Application::ClearFailure() { State().failure.reset(); }
+std::string Application::DefaultConfigPath() {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/orvo-football";
+    const char* home = std::getenv("HOME");
+    if (home && home[0] != '\0') return std::string(home) + "/.config/orvo-football";
+    return "orvo-football";
+}
+
+std::string Application::DefaultContentPath() {
+    // SDL asks the system for the running program's folder; it needs no SDL_Init.
+    char* base = SDL_GetBasePath();
+    if (!base) return "content";
+    std::string dir = base;
+    SDL_free(base);
+    return ContentPathBeside(dir);
+}
+
+std::string Application::ContentPathBeside(const std::string& programDirectory) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path dir(programDirectory);
+    for (const fs::path& candidate : {dir / "content", dir / ".." / "share" / "orvo-football"}) {
+        if (fs::is_directory(candidate, ec)) return candidate.lexically_normal().string();
+    }
+    return "content";
+}
 
 }  // namespace orvo

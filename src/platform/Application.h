@@ -40,6 +40,18 @@ public:
     static void Fail(const std::string& step, const std::string& reason);
     static std::optional<ApplicationFailure> failure();
     static void ClearFailure();
+    // The folder of the installation's settings (settings.json):
+    // $XDG_CONFIG_HOME/orvo-football, else $HOME/.config/orvo-football,
+    // else "orvo-football" in the working folder.
+    static std::string DefaultConfigPath();
+
+    // The resource root when neither --content nor $ORVO_CONTENT names one:
+    // ContentPathBeside(the program's own folder).
+    static std::string DefaultContentPath();
+    // "<dir>/content" (a build tree links the source tree's content there),
+    // else "<dir>/../share/orvo-football" (an installed game), else
+    // "content" in the working folder.
+    static std::string ContentPathBeside(const std::string& programDirectory);
 };
 
 }  // namespace orvo

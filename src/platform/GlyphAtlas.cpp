@@ -6,15 +6,16 @@
 
 #include "platform/FontFace.h"
 #include "platform/Log.h"
+#include "platform/Resources.h"
 
 namespace orvo {
 
 namespace {
-constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kDejaVuBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-constexpr const char* kWqy = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
-constexpr const char* kNotoCjk = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
-constexpr const char* kNotoCjkBold = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
+// Resource paths below the content root (content/fonts/, made by
+// tools/make_fonts.py): every build reads the same faces, none the system's.
+constexpr const char* kDejaVu = "fonts/DejaVuSans";
+constexpr const char* kDejaVuBold = "fonts/DejaVuSans-Bold";
+constexpr const char* kWenQuanYi = "fonts/WenQuanYiMicroHei";
 constexpr int kGap = 1;  // between glyphs, so that filtering never bleeds
 }  // namespace
 
@@ -29,10 +30,17 @@ GlyphAtlas& GlyphAtlas::Shared() {
     return atlas;
 }
 
-const std::vector<std::string>& GlyphAtlas::FontFiles(TextFont style) {
-    static const std::vector<std::string> regular{kDejaVu, kWqy, kNotoCjk};
-    static const std::vector<std::string> bold{kDejaVuBold, kWqy, kNotoCjkBold, kNotoCjk};
-    return style == TextFont::Bold ? bold : regular;
+std::vector<std::string> GlyphAtlas::FontFiles(TextFont style) {
+    // WenQuanYi has no bold face; its regular one serves both chains.
+    const std::vector<const char*> regular{kDejaVu, kWenQuanYi};
+    const std::vector<const char*> bold{kDejaVuBold, kWenQuanYi};
+    std::vector<std::string> files;
+    for (const char* font : style == TextFont::Bold ? bold : regular) {
+        std::string file = Resources::FilePath(font, ".ttf");
+        if (file.empty()) Log::Warning(std::string("Text: no font ") + font + ".ttf in " + Resources::Root());
+        else files.push_back(file);
+    }
+    return files;
 }
 
 GlyphAtlas::Chain& GlyphAtlas::ChainFor(TextFont style) {
@@ -43,7 +51,8 @@ GlyphAtlas::Chain& GlyphAtlas::ChainFor(TextFont style) {
         if (auto face = FontFace::Load(file, 0, kBasePixelHeight)) chain.push_back(std::move(face));
     }
     if (chain.empty())
-        Log::Error("Text: no font could be read (install fonts-dejavu-core and fonts-wqy-microhei); labels stay blank");
+        Log::Error("Text: no font could be read from " + Resources::Root() +
+                   "/fonts (tools/make_fonts.py writes them); labels stay blank");
     return chains_.emplace(style, std::move(chain)).first->second;
 }
 

@@ -1,9 +1,8 @@
 #pragma once
 // The glyphs the UI has needed so far, as distance fields packed into one
 // single-channel picture that the renderer uploads when it changes. Each
-// style (regular, bold) has a chain of faces: DejaVu Sans for Latin and
-// most symbols, then a CJK face (WenQuanYi Micro Hei, or Noto Sans CJK)
-// for Chinese. A character no face has draws as the first face's
+// style (regular, bold) has a chain of faces from content/fonts/: DejaVu
+// Sans for Latin and most symbols, then WenQuanYi Micro Hei for Chinese. A character no face has draws as the first face's
 // missing-glyph box.
 #include <cstdint>
 #include <map>
@@ -59,7 +58,8 @@ public:
     void MarkUploaded() { dirtyTop_ = kSize; dirtyBottom_ = 0; }
     int glyphCount() const { return static_cast<int>(glyphs_.size()); }
 
-    static const std::vector<std::string>& FontFiles(TextFont style);
+    // The style's font files under the current resource root, in chain order.
+    static std::vector<std::string> FontFiles(TextFont style);
 
 private:
     using Chain = std::vector<std::unique_ptr<FontFace>>;

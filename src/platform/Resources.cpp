@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/Application.h"
 #include "platform/ContentError.h"
 #include "platform/TextFile.h"
 
@@ -25,7 +26,7 @@ State& S() {
     static State s = [] {
         State st;
         const char* env = std::getenv("ORVO_CONTENT");
-        st.root = env && *env ? env : "content";
+        st.root = env && *env ? env : Application::DefaultContentPath();
         return st;
     }();
     return s;

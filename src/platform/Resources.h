@@ -19,7 +19,8 @@ class Transform;
 
 class Resources {
 public:
-    // Main thread only. The root defaults to $ORVO_CONTENT or ./content.
+    // Main thread only. The root defaults to $ORVO_CONTENT, else
+    // Application::DefaultContentPath() (beside the program).
     static void SetRoot(const std::string& directory);
     static const std::string& Root();
     // Further roots searched after the main one (test fixtures, mods).

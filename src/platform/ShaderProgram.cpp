@@ -21,10 +21,19 @@ GLuint Compile(GLenum stage, const std::string& source, std::string& error) {
     }
     return s;
 }
+
+std::map<std::string, ShaderProgram::Sources>& Built() {
+    static std::map<std::string, ShaderProgram::Sources> built;
+    return built;
+}
 }  // namespace
 
-std::string ShaderProgram::Prologue() {
-    if (epoxy_is_desktop_gl()) return "#version 330 core\n";
+const std::map<std::string, ShaderProgram::Sources>& ShaderProgram::BuiltSources() { return Built(); }
+
+std::string ShaderProgram::Prologue() { return Prologue(!epoxy_is_desktop_gl()); }
+
+std::string ShaderProgram::Prologue(bool gles) {
+    if (!gles) return "#version 330 core\n";
     return "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;\n"
            "precision highp sampler2DShadow;\n";
 }
@@ -32,6 +41,7 @@ std::string ShaderProgram::Prologue() {
 bool ShaderProgram::Build(const std::string& name, const std::string& vertexBody, const std::string& fragmentBody,
                           std::string& error) {
     name_ = name;
+    Built()[name] = Sources{vertexBody, fragmentBody};
     std::string prologue = Prologue();
     GLuint vs = Compile(GL_VERTEX_SHADER, prologue + vertexBody, error);
     if (!vs) {

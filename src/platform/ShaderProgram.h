@@ -3,6 +3,7 @@
 // serves desktop GL 3.3 and GL ES 3.0: the version line (and ES precision
 // statements) are put in front for the context in use. Needs a current GL
 // context for its whole life.
+#include <map>
 #include <string>
 #include <unordered_map>
 
@@ -23,6 +24,14 @@ public:
     // The prologue for the current context ("#version 330 core" or
     // "#version 300 es" with precision statements).
     static std::string Prologue();
+    static std::string Prologue(bool gles);
+
+    // The stage texts (without prologue) of every program built so far, by
+    // name, so that a test can hand them to an offline compiler.
+    struct Sources {
+        std::string vertex, fragment;
+    };
+    static const std::map<std::string, Sources>& BuiltSources();
 
 private:
     unsigned program_ = 0;

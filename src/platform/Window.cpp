@@ -175,6 +175,10 @@ void Window::HandleEvent(const void* raw) {
                 default: break;
             }
             break;
+        case SDL_KEYDOWN:
+            // Esc quits like closing the window: the desktop's way out of a game without menus.
+            if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) closeRequested_ = true;
+            break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
                 pointer_.MouseDown(mousePixels(e.button.x, e.button.y));
@@ -202,6 +206,19 @@ void Window::HandleEvent(const void* raw) {
         default:
             break;
     }
+}
+
+void Window::PostKeyPressForTesting(Key key) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    switch (key) {
+        case Key::Escape:
+            e.key.keysym.sym = SDLK_ESCAPE;
+            e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+            break;
+    }
+    SDL_PushEvent(&e);
 }
 
 Vector2 Window::MouseToPixels(int x, int y, int windowWidth, int windowHeight, int drawableWidth, int drawableHeight) {

@@ -22,6 +22,9 @@ struct WindowSettings {
     bool vsync = true;
 };
 
+// The keys the game answers (it is played with the pointer alone).
+enum class Key { Escape };
+
 class Window : public EngineSystem {
 public:
     // Opens the window and makes its GL context (3.3 core, else ES 3.0;
@@ -34,7 +37,8 @@ public:
     void OnFrameBegin() override;
     int order() const override { return -100; }
 
-    // The user closed the window (or the system asked the program to quit).
+    // The user closed the window, pressed Esc, or the system asked the
+    // program to quit.
     bool closeRequested() const { return closeRequested_; }
     void RequestClose() { closeRequested_ = true; }
     bool visible() const { return visible_; }
@@ -49,6 +53,8 @@ public:
     void Present();
     // Reads pending window events without running a frame.
     void PollEvents();
+    // Puts a key press on the event queue as the keyboard would (tests).
+    static void PostKeyPressForTesting(Key key);
 
     PointerTracker& pointer() { return pointer_; }
 

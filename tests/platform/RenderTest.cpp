@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <sys/wait.h>
 
 #include "OffscreenRenderFixture.h"
 #include "platform/CanvasGroup.h"
@@ -12,6 +13,7 @@
 #include "platform/RectTransform.h"
 #include "platform/Light.h"
 #include "platform/PngFile.h"
+#include "platform/Random.h"
 #include "platform/Text.h"
 #include "platform/TrailRenderer.h"
 
@@ -23,6 +25,9 @@ protected:
     void SetUp() override {
         OffscreenRenderFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
+        // The effect's particles fly the same way in every run, so that the
+        // pictures of two runs (GL core and GL ES) can be compared.
+        Random::InitState(20261224);
         root_ = Resources::Instantiate("Prefabs/Render/RenderScene");
         ASSERT_NE(root_, nullptr);
         camera_ = Camera::main();
@@ -45,6 +50,8 @@ protected:
 };
 
 TEST_F(RenderTest, DrawsTheLitBallItsShadowTheTrailAndTheLabel) {
+    if (const char* gles = std::getenv("ORVO_GLES"); gles && std::string(gles) == "1")
+        ASSERT_TRUE(window_->isGLES()) << "ORVO_GLES=1 asked for the ES path, got " << window_->glDescription();
     Frame frame = Render();
     ASSERT_EQ(frame.width, Screen::width());
     ASSERT_EQ(frame.height, Screen::height());
@@ -93,10 +100,54 @@ TEST_F(RenderTest, DrawsTheLitBallItsShadowTheTrailAndTheLabel) {
     EXPECT_EQ(back, frame.rgba);
 }
 
+// The path phones and browsers take: the test above again in a child run on
+// a GL ES 3.0 context, whose picture must match this GL core one.
+TEST_F(RenderTest, GlEsPathDrawsTheSamePictureAsGlCore) {
+    if (window_->isGLES()) GTEST_SKIP() << "this run is on the ES path already";
+    Frame core = Render();
+    TempDir dir;
+    const std::string es = (dir.path() / "es.png").string();
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string cmd = "env ORVO_GLES=1 ORVO_RENDER_TEST_PNG='" + es + "' '" + self +
+                      "' --gtest_filter=RenderTest.DrawsTheLitBallItsShadowTheTrailAndTheLabel 2>&1";
+    std::string output;
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::array<char, 4096> buf{};
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) output.append(buf.data(), n);
+    int status = pclose(p);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    ASSERT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    std::string error;
+    ASSERT_TRUE(PngFile::Read(es, rgba, w, h, error)) << error;
+    ASSERT_EQ(w, core.width);
+    ASSERT_EQ(h, core.height);
+    // Precision and rounding differ a little between the profiles; a
+    // missing or misplaced part of the picture does not stay within this.
+    long far = 0;
+    double sum = 0;
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        int worst = 0;
+        for (int c = 0; c < 3; ++c) {
+            int d = std::abs(int(rgba[i + c]) - int(core.rgba[i + c]));
+            worst = std::max(worst, d);
+            sum += d;
+        }
+        if (worst > 24) ++far;
+    }
+    const double pixels = static_cast<double>(w) * h;
+    EXPECT_LE(far / pixels, 0.002) << far << " pixels differ by more than 24";
+    EXPECT_LE(sum / (pixels * 3), 0.5) << "mean difference per channel";
+}
+
 TEST_F(RenderTest, LabelDrawsLatinAndChineseCharacters) {
     Transform* banner = root_->transform()->Find("UIRoot/Canvas/Banner");
     Text* label = banner->Find("Label")->gameObject()->GetComponent<Text>();
-    EXPECT_NE(GlyphAtlas::Shared().FaceFileFor(TextFont::Bold, U'球').find("wqy"), std::string::npos)
+    EXPECT_NE(GlyphAtlas::Shared().FaceFileFor(TextFont::Bold, U'球').find("fonts/WenQuanYiMicroHei.ttf"), std::string::npos)
         << "Chinese comes from the CJK face";
     Frame with = Render();
     label->set_enabled(false);

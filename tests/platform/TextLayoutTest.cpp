@@ -12,8 +12,7 @@ namespace {
 class TextLayoutTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!GlyphAtlas::Shared().HasFont(TextFont::Regular))
-            GTEST_SKIP() << "the system fonts (fonts-dejavu-core, fonts-wqy-microhei) are not installed";
+        ASSERT_TRUE(GlyphAtlas::Shared().HasFont(TextFont::Regular)) << "the fonts in content/fonts/ could not be read";
     }
     int Lay(const std::string& text, TextAnchor align, float width, bool wrap = true) {
         TextLayoutSettings st;

@@ -51,5 +51,22 @@ TEST(WindowTest, HiddenWindowSetsTheScreenToItsDrawableSize) {
     Screen::SetSize(720, 1280);
 }
 
+TEST(WindowTest, EscapeQuitsAsClosingTheWindowDoes) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    TestEngine game;
+    WindowSettings ws;
+    ws.visible = false;
+    std::string error;
+    auto window = Window::Open(ws, error);
+    if (!window) GTEST_SKIP() << "no GL context can be created on this machine: " << error;
+    window->PollEvents();
+    ASSERT_FALSE(window->closeRequested());
+    Window::PostKeyPressForTesting(Key::Escape);
+    window->PollEvents();
+    EXPECT_TRUE(window->closeRequested());
+    window.reset();
+    Screen::SetSize(720, 1280);
+}
+
 }  // namespace
 }  // namespace orvo
