@@ -6,8 +6,11 @@ add_executable(orvo_store_kill_test tests/kill/StoreKillTest.cpp)
 target_include_directories(orvo_store_kill_test PRIVATE tests)
 target_compile_options(orvo_store_kill_test PRIVATE ${ORVO_WARNINGS})
 target_link_libraries(orvo_store_kill_test PRIVATE orvo_platform SQLite::SQLite3 GTest::gtest_main)
-target_compile_definitions(orvo_store_kill_test PRIVATE ORVO_EXE="$<TARGET_FILE:orvo>")
+target_compile_definitions(orvo_store_kill_test PRIVATE ORVO_EXE="$<TARGET_FILE:orvo>" ORVO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 add_dependencies(orvo_store_kill_test orvo)
 add_test(NAME StoreKillTest COMMAND orvo_store_kill_test)
 # Bounded: the test starts no run after 170 s (about 60 s on a quiet machine).
 set_tests_properties(StoreKillTest PROPERTIES TIMEOUT 280)
+# Silent sound and no configuration of the user's, as for the other tests.
+set_tests_properties(StoreKillTest PROPERTIES ENVIRONMENT
+  "ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config")
