@@ -81,9 +81,5 @@ target_compile_definitions(orvo_base PUBLIC
   ORVO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 target_link_libraries(orvo_platform_internals INTERFACE orvo_platform)
 
-# Until the next commit: base and content still reach up into ui, render into desktop.
-target_include_directories(orvo_base PUBLIC ${CMAKE_SOURCE_DIR}/src/platform/ui/include)
-target_include_directories(orvo_base PRIVATE ${CMAKE_SOURCE_DIR}/src/platform/content/include)
-target_link_libraries(orvo_base PRIVATE nlohmann_json::nlohmann_json)
-target_include_directories(orvo_content PRIVATE ${CMAKE_SOURCE_DIR}/src/platform/ui/include)
+# Until the backend seam: the renderer still draws into the desktop window.
 target_link_libraries(orvo_render PRIVATE orvo_desktop)

@@ -4,7 +4,6 @@
 #include <cassert>
 
 #include "platform/GameObject.h"
-#include "platform/RectTransform.h"
 #include "platform/Scene.h"
 
 namespace orvo {
@@ -234,7 +233,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         Invalidate();
     }
     MarkChanged();
-    if (auto* rt = gameObject_->GetComponent<RectTransform>()) rt->Relayout();
+    for (auto& c : gameObject_->components())
+        if (!c->pendingDestroy()) c->OnTransformParentChanged();
     gameObject_->RefreshActiveInHierarchy();
 }
 

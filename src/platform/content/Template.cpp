@@ -8,7 +8,6 @@
 #include "platform/ContentError.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
-#include "platform/RectTransform.h"
 #include "platform/Resources.h"
 
 namespace orvo {
@@ -97,12 +96,13 @@ GameObject* Build(Scene& scene, const RecordReader& at, int includesAbove, bool 
     if (r.Has("rect")) {
         RecordReader rect = r.Child("rect");
         if (!rect.json().is_object()) rect.Fail("expected an object");
+        // The ui room registers the rectangle; content names it like any
+        // other component type.
         if (obj) {
-            auto* rt = obj->AddComponent<RectTransform>();
+            Component* rt = obj->AddComponent(ComponentRegistry::Create("RectTransform"));
             rt->Load(ComponentReader(rect, obj));
         } else {
-            RectTransform probe;
-            probe.Load(ComponentReader(rect, nullptr));
+            ComponentRegistry::Create("RectTransform")->Load(ComponentReader(rect, nullptr));
         }
     }
     if (r.Has("components")) {

@@ -35,12 +35,16 @@ public:
 protected:
     friend class GameObject;
     friend class Scene;
+    friend class Transform;
     // Called by the scene when the owner becomes active in the hierarchy or
     // stops being so (for every component, behaviours add their hooks).
     virtual void OnOwnerActivated() {}
     virtual void OnOwnerDeactivated() {}
     // Immediately before deletion.
     virtual void OnComponentDestroyed() {}
+    // After the owner's transform got a new parent (a UI rectangle lays
+    // itself out again in its new parent).
+    virtual void OnTransformParentChanged() {}
 
 private:
     GameObject* gameObject_ = nullptr;

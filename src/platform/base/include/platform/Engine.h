@@ -11,7 +11,7 @@
 #include "platform/MainThreadDispatcher.h"
 #include "platform/RoutineScheduler.h"
 #include "platform/Scene.h"
-#include "platform/Tween.h"
+#include "platform/TweenManager.h"
 
 namespace orvo {
 

@@ -41,6 +41,7 @@ public:
 
 protected:
     void OnOwnerActivated() override { Relayout(); }
+    void OnTransformParentChanged() override { Relayout(); }
 
 private:
     void ApplyPosition();

@@ -7,6 +7,7 @@
 
 #include "platform/Ease.h"
 #include "platform/Ref.h"
+#include "platform/TweenManager.h"
 #include "platform/Vector2.h"
 #include "platform/Vector3.h"
 
@@ -16,18 +17,6 @@ class Object;
 class Transform;
 class RectTransform;
 class CanvasGroup;
-
-struct TweenState {
-    Ref<Object> target;
-    std::function<void(float eased)> apply;  // writes the value for eased progress
-    float duration = 0;
-    float delay = 0;
-    double elapsed = 0;
-    Ease ease = Ease::OutQuad;
-    std::function<void()> onComplete;
-    bool killed = false;
-    bool completed = false;
-};
 
 // A handle to a running tween; copies share the tween.
 class Tween {
@@ -57,17 +46,6 @@ public:
 
 private:
     std::shared_ptr<TweenState> state_;
-};
-
-class TweenManager {
-public:
-    void Add(std::shared_ptr<TweenState> state);
-    void Update(float deltaTime);
-    int Kill(const Object* target, bool complete);
-    size_t size() const { return tweens_.size(); }
-
-private:
-    std::vector<std::shared_ptr<TweenState>> tweens_;
 };
 
 }  // namespace orvo
