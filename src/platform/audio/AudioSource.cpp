@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include <AL/al.h>
-
 #include "platform/AudioClip.h"
 #include "platform/AudioSystem.h"
 #include "platform/ComponentReader.h"
 #include "platform/ComponentRegistry.h"
+#include "platform/SoundDevice.h"
 
 namespace orvo {
 
@@ -55,10 +54,10 @@ void AudioSource::Bind() {
 
 void AudioSource::ApplyAll() {
     if (!voice_) return;
-    alSourcei(voice_, AL_BUFFER, clip_ ? static_cast<ALint>(system_->BufferFor(*clip_)) : 0);
-    alSourcei(voice_, AL_LOOPING, loop_ ? AL_TRUE : AL_FALSE);
-    alSourcef(voice_, AL_GAIN, volume_);
-    alSourcef(voice_, AL_PITCH, pitch_);
+    device().SetBuffer(voice_, clip_ ? system_->BufferFor(*clip_) : 0);
+    device().SetLooping(voice_, loop_);
+    device().SetGain(voice_, volume_);
+    device().SetPitch(voice_, pitch_);
 }
 
 void AudioSource::OnOwnerActivated() {
@@ -71,22 +70,22 @@ void AudioSource::OnOwnerDeactivated() { Stop(); }
 void AudioSource::set_clip(std::shared_ptr<const AudioClip> clip) {
     Stop();
     clip_ = std::move(clip);
-    if (voice_) alSourcei(voice_, AL_BUFFER, clip_ ? static_cast<ALint>(system_->BufferFor(*clip_)) : 0);
+    if (voice_) device().SetBuffer(voice_, clip_ ? system_->BufferFor(*clip_) : 0);
 }
 
 void AudioSource::set_loop(bool value) {
     loop_ = value;
-    if (voice_) alSourcei(voice_, AL_LOOPING, loop_ ? AL_TRUE : AL_FALSE);
+    if (voice_) device().SetLooping(voice_, loop_);
 }
 
 void AudioSource::set_volume(float value) {
     volume_ = std::clamp(std::isnan(value) ? 0.0f : value, 0.0f, 1.0f);
-    if (voice_) alSourcef(voice_, AL_GAIN, volume_);
+    if (voice_) device().SetGain(voice_, volume_);
 }
 
 void AudioSource::set_pitch(float value) {
     pitch_ = std::clamp(std::isnan(value) ? 1.0f : value, kMinPitch, kMaxPitch);
-    if (voice_) alSourcef(voice_, AL_PITCH, pitch_);
+    if (voice_) device().SetPitch(voice_, pitch_);
 }
 
 void AudioSource::Play() {
@@ -96,33 +95,31 @@ void AudioSource::Play() {
     state_ = State::Playing;
     if (voice_) {
         // Rewinding first makes a playing or paused source start over.
-        alSourceRewind(voice_);
-        alSourcePlay(voice_);
+        device().Rewind(voice_);
+        device().Play(voice_);
     }
 }
 
 void AudioSource::Pause() {
     if (isPlaying()) state_ = State::Paused;
-    if (voice_) alSourcePause(voice_);
+    if (voice_) device().Pause(voice_);
 }
 
 void AudioSource::UnPause() {
     if (!isPaused()) return;
     state_ = State::Playing;
-    if (voice_) alSourcePlay(voice_);
+    if (voice_) device().Play(voice_);
 }
 
 void AudioSource::Stop() {
     state_ = State::Stopped;
     silentTime_ = 0.0f;
-    if (voice_) alSourceRewind(voice_);
+    if (voice_) device().Rewind(voice_);
 }
 
 AudioSource::State AudioSource::DeviceState() const {
-    ALint s = AL_INITIAL;
-    alGetSourcei(voice_, AL_SOURCE_STATE, &s);
-    if (s == AL_PLAYING) return State::Playing;
-    if (s == AL_PAUSED) return State::Paused;
+    if (device().IsPlaying(voice_)) return State::Playing;
+    if (device().IsPaused(voice_)) return State::Paused;
     return State::Stopped;
 }
 
@@ -132,9 +129,7 @@ bool AudioSource::isPaused() const { return (voice_ ? DeviceState() : state_) ==
 
 float AudioSource::time() const {
     if (!voice_) return silentTime_;
-    ALfloat seconds = 0.0f;
-    alGetSourcef(voice_, AL_SEC_OFFSET, &seconds);
-    return seconds;
+    return device().Offset(voice_);
 }
 
 void AudioSource::AdvanceSilently(float seconds) {
@@ -145,6 +140,8 @@ void AudioSource::AdvanceSilently(float seconds) {
     if (loop_ && length > 0.0f) silentTime_ = std::fmod(silentTime_, length);
     else Stop();
 }
+
+SoundDevice& AudioSource::device() const { return *system_->device_; }
 
 void AudioSource::DropVoice() {
     voice_ = 0;

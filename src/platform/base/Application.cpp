@@ -1,12 +1,10 @@
 #include "platform/Application.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <cstring>
 
+#include "platform/Backend.h"
 #include "platform/Log.h"
 
 namespace orvo {
@@ -38,13 +36,6 @@ bool IsWebAddress(const std::string& url) {
     return std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= ' ' || c == 0x7f; });
 }
 
-bool DisplayIsUp() {
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver) return false;
-    return std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
-}
-
 }  // namespace
 
 bool Application::isDevelopmentBuild() {
@@ -61,8 +52,10 @@ void Application::OpenURL(const std::string& url) {
     }
     State().lastOpenedURL = url;
     Log::Info("OpenURL: " + url);
-    if (!DisplayIsUp()) return;
-    if (SDL_OpenURL(url.c_str()) != 0) Log::Warning(std::string("OpenURL failed: ") + SDL_GetError());
+    Backend& host = Backend::Current();
+    if (!host.displayUp()) return;
+    std::string error;
+    if (!host.OpenURL(url, error)) Log::Warning("OpenURL failed: " + error);
 }
 
 std::string Application::lastOpenedURL() { return State().lastOpenedURL; }
@@ -74,13 +67,6 @@ std::string Application::dataPath() {
 
 void Application::setDataPath(const std::string& path) { State().dataPath = path; }
 
-std::string Application::DefaultDataPath() {
-    // XDG asks that a relative XDG_DATA_HOME be ignored.
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/') return std::string(xdg) + "/orvo-football";
-    const char* home = std::getenv("HOME");
-    if (home && home[0] != '\0') return std::string(home) + "/.local/share/orvo-football";
-    return "orvo-football";
-}
+std::string Application::DefaultDataPath() { return Backend::Current().DefaultDataPath(); }
 
 }  // namespace orvo

@@ -1,7 +1,5 @@
 #include "platform/Device.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <iterator>
 #include <cctype>
@@ -9,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Backend.h"
 #include "platform/Log.h"
 
 namespace orvo {
@@ -74,14 +73,9 @@ std::string& Override() {
 }
 
 std::string FromPreferredLocales() {
-    SDL_Locale* locales = SDL_GetPreferredLocales();
-    if (!locales) return {};
-    std::string result;
-    if (locales[0].language && locales[0].language[0] != '\0') {
-        result = Device::LanguageFromLocale(locales[0].language, locales[0].country ? locales[0].country : "");
-    }
-    SDL_free(locales);
-    return result;
+    std::string language, country;
+    if (!Backend::Current().PreferredLocale(language, country) || language.empty()) return {};
+    return Device::LanguageFromLocale(language, country);
 }
 
 std::string FromEnvironment() {

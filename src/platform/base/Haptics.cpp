@@ -2,16 +2,15 @@
 
 #include <string>
 
-#include <SDL.h>
-
+#include "platform/Backend.h"
 #include "platform/Log.h"
 
 namespace orvo {
 
 namespace {
 struct HapticsState {
-    bool prepared = false;  // the subsystem was started by us
-    SDL_Haptic* device = nullptr;
+    bool prepared = false;  // the host's rumble was asked for
+    bool device = false;
     int pulses = 0;
 };
 
@@ -19,37 +18,23 @@ HapticsState& State() {
     static HapticsState state;
     return state;
 }
-
-SDL_Haptic* OpenFirstRumble() {
-    for (int i = 0; i < SDL_NumHaptics(); ++i) {
-        SDL_Haptic* h = SDL_HapticOpen(i);
-        if (!h) continue;
-        if (SDL_HapticRumbleSupported(h) == SDL_TRUE && SDL_HapticRumbleInit(h) == 0) return h;
-        SDL_HapticClose(h);
-    }
-    return nullptr;
-}
 }  // namespace
 
 void Haptics::Prepare() {
     HapticsState& s = State();
     if (s.prepared) return;
-    if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0) {
-        // Nothing to vibrate with; pulses stay no-ops and we do not retry.
-        Log::Info(std::string("Haptics unavailable: ") + SDL_GetError());
-        s.prepared = true;
-        return;
-    }
+    // Without a rumble motor pulses stay no-ops and we do not retry.
+    std::string why;
     s.prepared = true;
-    s.device = OpenFirstRumble();
+    s.device = Backend::Current().PrepareHaptics(why);
+    if (!why.empty()) Log::Info("Haptics unavailable: " + why);
 }
 
 void Haptics::Release() {
     HapticsState& s = State();
     if (!s.prepared) return;
-    if (s.device) SDL_HapticClose(s.device);
-    s.device = nullptr;
-    if (SDL_WasInit(SDL_INIT_HAPTIC)) SDL_QuitSubSystem(SDL_INIT_HAPTIC);
+    Backend::Current().ReleaseHaptics();
+    s.device = false;
     s.prepared = false;
 }
 
@@ -63,10 +48,10 @@ void Haptics::Pulse(float strength, unsigned milliseconds) {
     Prepare();
     HapticsState& s = State();
     ++s.pulses;
-    if (s.device) SDL_HapticRumblePlay(s.device, strength, milliseconds);
+    if (s.device) Backend::Current().Rumble(strength, milliseconds);
 }
 
-bool Haptics::hasDevice() { return State().device != nullptr; }
+bool Haptics::hasDevice() { return State().device; }
 
 int Haptics::pulseCount() { return State().pulses; }
 

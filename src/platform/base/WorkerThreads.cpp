@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "platform/Backend.h"
 #include "platform/Log.h"
 #include "platform/MainThreadDispatcher.h"
 
@@ -19,7 +20,7 @@ WorkerThreads::~WorkerThreads() { Close(); }
 bool WorkerThreads::Run(std::function<void()> work) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (closed_) return false;
-    threads_.emplace_back([work = std::move(work)] {
+    threads_.push_back(Backend::Current().StartThread([work = std::move(work)] {
         t_isWorker = true;
         try {
             work();
@@ -28,7 +29,7 @@ bool WorkerThreads::Run(std::function<void()> work) {
         } catch (...) {
             Log::Error("Worker task failed with an unknown exception");
         }
-    });
+    }));
     return true;
 }
 
@@ -49,7 +50,8 @@ void WorkerThreads::JoinAll() {
             batch.swap(threads_);
         }
         if (batch.empty()) return;
-        for (std::thread& t : batch) t.join();
+        for (std::thread& t : batch)
+            if (t.joinable()) t.join();
     }
 }
 

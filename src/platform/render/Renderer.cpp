@@ -14,21 +14,21 @@
 #include "platform/Log.h"
 #include "platform/MeshPass.h"
 #include "platform/PngFile.h"
+#include "platform/RenderSurface.h"
 #include "platform/Screen.h"
 #include "platform/TextureCache.h"
 #include "platform/Time.h"
 #include "platform/UIPass.h"
-#include "platform/Window.h"
 
 namespace orvo {
 
-std::unique_ptr<Renderer> Renderer::Create(Window& window, const RendererSettings& settings, std::string& error) {
+std::unique_ptr<Renderer> Renderer::Create(RenderSurface& window, const RendererSettings& settings, std::string& error) {
     std::unique_ptr<Renderer> r(new Renderer(window));
     if (!r->Init(settings, error)) return nullptr;
     return r;
 }
 
-Renderer::Renderer(Window& window) : window_(window) {}
+Renderer::Renderer(RenderSurface& window) : window_(window) {}
 
 Renderer::~Renderer() {
     ReleaseTargets();

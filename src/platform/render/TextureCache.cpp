@@ -1,9 +1,12 @@
 #include "platform/TextureCache.h"
 
+#include <string>
+#include <vector>
+
 #include <epoxy/gl.h>
-#include <stb/stb_image.h>
 
 #include "platform/Log.h"
+#include "platform/PngFile.h"
 #include "platform/Sprite.h"
 
 namespace orvo {
@@ -25,11 +28,11 @@ TextureCache::~TextureCache() {
 
 unsigned TextureCache::Get(const Sprite& sprite) {
     if (auto it = textures_.find(sprite.id()); it != textures_.end()) return it->second;
-    int w = 0, h = 0, n = 0;
-    unsigned char* pixels = stbi_load(sprite.file().c_str(), &w, &h, &n, 4);
-    if (!pixels) {
-        Log::Error("Renderer: cannot read the picture " + sprite.file() + " (" +
-                   (stbi_failure_reason() ? stbi_failure_reason() : "unknown reason") + ")");
+    int w = 0, h = 0;
+    std::vector<uint8_t> pixels;
+    std::string error;
+    if (!PngFile::Read(sprite.file(), pixels, w, h, error)) {
+        Log::Error("Renderer: " + error);
         textures_[sprite.id()] = white_;
         return white_;
     }
@@ -37,8 +40,7 @@ unsigned TextureCache::Get(const Sprite& sprite) {
     glGenTextures(1, &tex);
     glBindTexture(GL_TEXTURE_2D, tex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    stbi_image_free(pixels);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

@@ -12,6 +12,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/Backend.h"
 #include "platform/Log.h"
 
 namespace fs = std::filesystem;
@@ -125,6 +126,11 @@ struct SettingsStore::Impl {
     sqlite3_stmt* eraseAll = nullptr;
 
     ~Impl() { Close(); }
+
+    // Every write is its own committed transaction; the host makes it last.
+    void Committed() {
+        if (!inMemory) Backend::Current().MakeDurable(path);
+    }
 
     void Close() {
         for (sqlite3_stmt** statement : {&get, &has, &set, &erase, &eraseAll}) {
@@ -308,6 +314,7 @@ void SettingsStore::SetInt(const std::string& key, int value) {
     BindKey(statement, key);
     sqlite3_bind_int64(statement, 2, value);
     if (sqlite3_step(statement) != SQLITE_DONE) LogFailure(impl_->db, "save", key);
+    else impl_->Committed();
 }
 
 std::string SettingsStore::GetString(const std::string& key, const std::string& defaultValue) {
@@ -336,6 +343,7 @@ void SettingsStore::SetString(const std::string& key, const std::string& value) 
     BindKey(statement, key);
     sqlite3_bind_text(statement, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
     if (sqlite3_step(statement) != SQLITE_DONE) LogFailure(impl_->db, "save", key);
+    else impl_->Committed();
 }
 
 bool SettingsStore::HasKey(const std::string& key) {
@@ -356,6 +364,7 @@ void SettingsStore::DeleteKey(const std::string& key) {
     StatementUse use(statement);
     BindKey(statement, key);
     if (sqlite3_step(statement) != SQLITE_DONE) LogFailure(impl_->db, "delete", key);
+    else impl_->Committed();
 }
 
 void SettingsStore::DeleteAll() {
@@ -365,7 +374,9 @@ void SettingsStore::DeleteAll() {
     StatementUse use(statement);
     if (sqlite3_step(statement) != SQLITE_DONE) {
         Log::Error(std::string("Settings store: could not delete all keys: ") + sqlite3_errmsg(impl_->db));
+        return;
     }
+    impl_->Committed();
 }
 
 std::string SettingsStore::path() const { return impl_->path; }

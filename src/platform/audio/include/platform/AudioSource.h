@@ -12,6 +12,7 @@ namespace orvo {
 class AudioClip;
 class AudioMixerGroup;
 class AudioSystem;
+class SoundDevice;
 
 class AudioSource : public Component {
 public:
@@ -71,6 +72,7 @@ private:
     // The device is closing: forget its voice.
     void DropVoice();
     State DeviceState() const;
+    SoundDevice& device() const;  // only while voice_ != 0
 
     AudioSystem* system_ = nullptr;  // set by Bind
     unsigned voice_ = 0;  // device source name; 0 when silent

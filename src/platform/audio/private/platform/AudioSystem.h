@@ -1,6 +1,6 @@
 #pragma once
-// The sound device of one engine, opened when the first audio component
-// appears (Engine::GetOrCreateSystem). Three ways to run:
+// The sound device of one engine, opened through the backend when the first
+// audio component appears (Engine::GetOrCreateSystem). Three ways to run:
 // - Device: the system's sound output (honours a user's ALSOFT_DRIVERS,
 //   else OpenAL's default device);
 // - Loopback: no output; the mix is rendered on request by RenderSamples(),
@@ -19,6 +19,7 @@ namespace orvo {
 
 class AudioClip;
 class AudioSource;
+class SoundDevice;
 
 class AudioSystem : public EngineSystem {
 public:
@@ -60,11 +61,7 @@ private:
     friend class AudioSource;
     friend class AudioListener;
 
-    struct Device;
-
     void Open();
-    void OpenDevice();
-    void OpenLoopback(int rate);
     void GoSilent(const std::string& reason);
     void Close();
 
@@ -83,7 +80,7 @@ private:
     Mode mode_ = Mode::Silent;
     int sampleRate_ = 0;
     std::string failure_;
-    std::unique_ptr<Device> device_;
+    std::unique_ptr<SoundDevice> device_;  // null when silent
     std::vector<AudioSource*> sources_;
     std::map<uint64_t, unsigned> buffers_;
     int listeners_ = 0;

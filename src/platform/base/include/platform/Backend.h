@@ -21,6 +21,8 @@
 // error text); the game carries on.
 //
 // Every call is made on the main thread unless its comment says otherwise.
+#include <cctype>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <memory>
@@ -48,17 +50,32 @@ enum class SoundMode {
 };
 
 struct HttpRequest {
-    std::string host;  // "127.0.0.1" or a name
-    int port = 80;
-    std::string path;  // with its query, already encoded
+    std::string origin;  // "http://host:port" or "https://host"
+    std::string target;  // the path with its query, already encoded
     std::map<std::string, std::string> headers;
-    double timeoutSeconds = 5;
+    bool basicAuth = false;  // sends user and password
+    std::string user, password;
+    double timeoutSeconds = 5;   // for connecting, and for each read and write
+    size_t maximumBodyBytes = 1 << 20;  // a longer answer fails the request
 };
 
 struct HttpResponse {
-    int status = 0;     // 0 when no answer arrived
+    std::string error;  // why no whole answer arrived; "" when one did
+    int status = 0;
+    std::map<std::string, std::string> headers;
     std::string body;
-    std::string error;  // why no answer arrived ("" when one did)
+
+    // A header's value by its name in any case; "" when it was not sent.
+    std::string header(const std::string& name) const {
+        for (const auto& [key, value] : headers) {
+            if (key.size() != name.size()) continue;
+            bool same = true;
+            for (size_t i = 0; i < key.size() && same; ++i)
+                same = std::tolower(static_cast<unsigned char>(key[i])) == std::tolower(static_cast<unsigned char>(name[i]));
+            if (same) return value;
+        }
+        return "";
+    }
 };
 
 class Backend {
@@ -115,13 +132,14 @@ public:
     virtual void MakeDurable(const std::string& file) = 0;
 
     // --- HTTP ---
-    // A GET that waits for the answer (or the timeout). Any thread.
+    // A GET that waits for the answer (or the timeout); redirects are not
+    // followed and https certificates are checked. Any thread.
     virtual HttpResponse Get(const HttpRequest& request) = 0;
 
     // --- Threads ---
     // Starts `work` off the main thread; the caller joins the thread it gets.
-    // A host without threads runs `work` before returning and gives back a
-    // thread that is not joinable. Any thread.
+    // A host without threads runs `work` later on the main thread, between
+    // frames, and gives back a thread that is not joinable. Any thread.
     virtual std::thread StartThread(std::function<void()> work) = 0;
 
     // --- The frame loop ---

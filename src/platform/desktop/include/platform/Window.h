@@ -10,6 +10,7 @@
 
 #include "platform/EngineSystem.h"
 #include "platform/PointerTracker.h"
+#include "platform/RenderSurface.h"
 #include "platform/Vector2.h"
 
 namespace orvo {
@@ -22,7 +23,7 @@ struct WindowSettings {
     bool vsync = true;
 };
 
-class Window : public EngineSystem {
+class Window : public EngineSystem, public RenderSurface {
 public:
     // Opens the window and makes its GL context (3.3 core, else ES 3.0;
     // the environment ORVO_GLES=1 tries ES first) current. A hidden window prefers SDL's offscreen driver unless
@@ -37,16 +38,16 @@ public:
     // The user closed the window (or the system asked the program to quit).
     bool closeRequested() const { return closeRequested_; }
     void RequestClose() { closeRequested_ = true; }
-    bool visible() const { return visible_; }
-    int drawableWidth() const { return drawableWidth_; }
-    int drawableHeight() const { return drawableHeight_; }
+    bool visible() const override { return visible_; }
+    int drawableWidth() const override { return drawableWidth_; }
+    int drawableHeight() const override { return drawableHeight_; }
     // "OpenGL 3.3 core" or "OpenGL ES 3.0", then the driver's version text.
     const std::string& glDescription() const { return glDescription_; }
     bool isGLES() const { return gles_; }
     const char* videoDriver() const;
 
     // Shows the frame drawn into the default framebuffer.
-    void Present();
+    void Present() override;
     // Reads pending window events without running a frame.
     void PollEvents();
 

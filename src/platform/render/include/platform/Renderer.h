@@ -7,7 +7,7 @@
 // in the window when the window is visible, and can be read back or
 // written to a PNG.
 //
-// It exists only where a GL context does: create it after Window::Open
+// It exists only where a GL context does: create it on a window's surface
 // (whose context must stay current and outlive it). A headless run makes
 // neither.
 #include <memory>
@@ -23,8 +23,8 @@ class DebugDrawPass;
 class EffectPass;
 class MeshPass;
 class TextureCache;
+class RenderSurface;
 class UIPass;
-class Window;
 
 struct RendererSettings {
     // Multisampling of the offscreen frame (0 or 1: none); lowered to what
@@ -35,7 +35,7 @@ struct RendererSettings {
 class Renderer : public EngineSystem {
 public:
     // Null with `error` set when the shaders or frame buffers cannot be made.
-    static std::unique_ptr<Renderer> Create(Window& window, const RendererSettings& settings, std::string& error);
+    static std::unique_ptr<Renderer> Create(RenderSurface& window, const RendererSettings& settings, std::string& error);
     ~Renderer() override;
 
     void OnRender() override;
@@ -66,13 +66,13 @@ public:
     int msaaSamples() const { return samples_; }
 
 private:
-    explicit Renderer(Window& window);
+    explicit Renderer(RenderSurface& window);
     bool Init(const RendererSettings& settings, std::string& error);
     bool EnsureTargets(int width, int height, std::string& error);
     void ReleaseTargets();
     void Present();
 
-    Window& window_;
+    RenderSurface& window_;
     std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<MeshPass> meshes_;
     std::unique_ptr<EffectPass> effects_;
