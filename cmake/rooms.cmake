@@ -64,21 +64,20 @@ orvo_room(physics  USES base math content
                    HIDES PkgConfig::BULLET)
 orvo_room(graphics USES base math content
                    HIDES PkgConfig::STB)
-orvo_room(audio    USES base math content
+orvo_room(audio    USES base content
                    HIDES PkgConfig::SNDFILE)
 orvo_room(ui       USES base math content graphics)
 orvo_room(input    USES base math ui)
 orvo_room(store    USES base
                    HIDES SQLite::SQLite3)
 orvo_room(sdk      USES base math content graphics ui store)
-orvo_room(cloud    USES base content store
-                   HIDES SQLite::SQLite3)
-orvo_room(render   USES base math content physics graphics ui
+orvo_room(cloud    USES base content store)
+orvo_room(render   USES base math physics graphics ui
                    HIDES PkgConfig::EPOXY)
 orvo_room(headless USES base
                    HIDES PkgConfig::HTTPLIB)
 orvo_room(desktop  USES base math input render headless
-                   HIDES SDL2::SDL2 PkgConfig::EPOXY OpenAL::OpenAL ${CMAKE_DL_LIBS})
+                   HIDES SDL2::SDL2 OpenAL::OpenAL ${CMAKE_DL_LIBS})
 
 target_compile_definitions(orvo_base PUBLIC
   ORVO_DEVELOPMENT_BUILD=$<BOOL:${ORVO_DEVELOPMENT_BUILD}>

@@ -4,11 +4,13 @@
 Every file under src/platform/<room>/ belongs to <room>; an include of
 "platform/Name.h" is an arrow to the room that holds Name.h. The rooms'
 order is the order cmake/rooms.cmake declares them in (lowest first). Prints
-the arrows and exits non-zero on an arrow to a room above or on a header
-included from a room that its CMake room does not name (USES).
+the arrows and exits non-zero on an arrow to a room above, on a header
+included from a room that its CMake room does not name (USES), or on a
+library header included in more than one room.
 
   python3 tools/room_graph.py            # the arrows, one line per room
   python3 tools/room_graph.py --dot      # the same as a Graphviz graph
+  python3 tools/room_graph.py --libraries  # also the room of every library header
 """
 import os
 import re
@@ -17,6 +19,9 @@ import sys
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PLATFORM = os.path.join(ROOT, "src", "platform")
 INCLUDE = re.compile(r'#include\s+"platform/([A-Za-z0-9_]+)\.h"')
+# The libraries a room hides: each header of theirs may appear in one room only.
+LIBRARY = re.compile(r'#include\s+<((?:SDL2?/?|epoxy/|btBullet|BulletCollision/|BulletDynamics/|LinearMath/|AL/|'
+                     r'sqlite3|stb/|sndfile|httplib|spdlog/|fmt/)[^>]*)>')
 ROOM_CALL = re.compile(r"orvo_room\((\w+)([^)]*)\)", re.S)
 
 
@@ -51,8 +56,12 @@ def main():
                     home[f[:-2]] = room
     arrows = {room: {} for room in order}
     faults = []
+    libraries = {}  # library header -> rooms that include it
     for room, path in files:
         for line in open(path, encoding="utf-8"):
+            lib = LIBRARY.search(line)
+            if lib:
+                libraries.setdefault(lib.group(1), set()).add(room)
             m = INCLUDE.search(line)
             if not m or m.group(1) not in home:
                 continue
@@ -74,6 +83,12 @@ def main():
         for room in order:
             targets = sorted(arrows[room], key=order.index)
             print(f"{room:9} -> {' '.join(targets) if targets else '(nothing)'}")
+    if "--libraries" in sys.argv:
+        for header in sorted(libraries):
+            print(f"<{header}>: {' '.join(sorted(libraries[header], key=order.index))}")
+    for header, rooms in sorted(libraries.items()):
+        if len(rooms) > 1:
+            faults.append(f"<{header}> is included in more than one room: {' '.join(sorted(rooms))}")
     for f in faults:
         print(f, file=sys.stderr)
     return 1 if faults else 0

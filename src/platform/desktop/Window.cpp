@@ -6,9 +6,9 @@
 #include <vector>
 
 #include <SDL2/SDL.h>
-#include <epoxy/gl.h>
 
 #include "platform/Engine.h"
+#include "platform/GLContextInfo.h"
 #include "platform/Log.h"
 #include "platform/Screen.h"
 
@@ -57,7 +57,7 @@ SDL_Window* CreateWindowWithContext(const WindowSettings& s, const ContextKind& 
         SDL_DestroyWindow(w);
         return nullptr;
     }
-    if (SDL_GL_MakeCurrent(w, context) != 0 || epoxy_gl_version() < 30) {
+    if (SDL_GL_MakeCurrent(w, context) != 0 || GLContextInfo::version() < 30) {
         SDL_GL_DeleteContext(context);
         context = nullptr;
         SDL_DestroyWindow(w);
@@ -116,11 +116,9 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
 
     std::unique_ptr<Window> w(new Window(std::move(native)));
     w->visible_ = settings.visible;
-    w->gles_ = !epoxy_is_desktop_gl();
-    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    w->glDescription_ = std::string(used->name) + " (" + (version ? version : "?") + ", " +
-                        (renderer ? renderer : "?") + ", SDL video " + w->videoDriver() + ")";
+    w->gles_ = !GLContextInfo::isDesktopGL();
+    w->glDescription_ = std::string(used->name) + " (" + GLContextInfo::versionText() + ", " +
+                        GLContextInfo::rendererText() + ", SDL video " + w->videoDriver() + ")";
     w->RefreshSize();
     return w;
 }

@@ -1,19 +1,12 @@
 #pragma once
 // The stand-in for the cloud analytics logger: every event, with one
-// parameter and the time it was logged, is a row of the table "events" in
-// analytics.sqlite3 in the data folder (opened on the first event).
-//
-// A file that is not a usable database is moved aside and a fresh one
-// started; when no file can be used the events of the run are kept in
-// memory. Each case logs an error. Thread-safe.
-#include <memory>
-#include <mutex>
+// parameter and the time it was logged, is kept in analytics.sqlite3 in the
+// data folder (an EventLog, opened on the first event). Thread-safe.
 #include <string>
 #include <vector>
 
 #include "platform/AnalyticsEvent.h"
-
-struct sqlite3;
+#include "platform/EventLog.h"
 
 namespace orvo {
 
@@ -34,18 +27,11 @@ public:
     // Every event kept, oldest first.
     std::vector<AnalyticsEvent> Events();
 
-    const std::string& path() const { return path_; }
+    const std::string& path() const { return log_.path(); }
     bool isInMemory();
 
 private:
-    bool OpenLocked();
-    bool OpenFileLocked(int& code);
-    void CloseLocked();
-
-    std::mutex mutex_;
-    const std::string path_;
-    sqlite3* db_ = nullptr;
-    bool inMemory_ = false;
+    EventLog log_;
 };
 
 }  // namespace orvo
