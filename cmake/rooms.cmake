@@ -84,9 +84,16 @@ target_compile_definitions(orvo_base PUBLIC
   ORVO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 
 # The rooms the game sees; the backends' rooms serve it through the seam.
+# A new backend <name> is a room src/platform/<name> (declared above), its
+# src/platform/<name>/build/BuildBackend.cpp, a list here and a value of
+# ORVO_BACKEND.
 set(ORVO_ENGINE_ROOMS math base content physics graphics audio ui input store sdk cloud)
 set(ORVO_BACKEND_ROOMS_headless headless)
 set(ORVO_BACKEND_ROOMS_desktop render headless desktop)
+# A headless build does not even compile the rooms it does not link.
+if(ORVO_BACKEND STREQUAL "headless")
+  set_target_properties(orvo_render orvo_desktop PROPERTIES EXCLUDE_FROM_ALL TRUE)
+endif()
 
 add_library(orvo_engine INTERFACE)
 foreach(room ${ORVO_ENGINE_ROOMS})
@@ -96,6 +103,9 @@ endforeach()
 # One object per backend: the factory of the build's backend.
 foreach(backend headless desktop)
   add_library(orvo_build_${backend} OBJECT src/platform/${backend}/build/BuildBackend.cpp)
+  if(NOT backend STREQUAL ORVO_BACKEND AND NOT backend STREQUAL "headless")
+    set_target_properties(orvo_build_${backend} PROPERTIES EXCLUDE_FROM_ALL TRUE)
+  endif()
   target_compile_options(orvo_build_${backend} PRIVATE ${ORVO_WARNINGS})
   target_link_libraries(orvo_build_${backend} PRIVATE orvo_${backend})
 endforeach()
