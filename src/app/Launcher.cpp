@@ -16,6 +16,7 @@
 #include "level/OrvoSceneManager.h"
 #include "level/PlayTrace.h"
 #include "platform/AppSettings.h"
+#include "platform/Backend.h"
 #include "platform/Application.h"
 #include "platform/DebugDraw.h"
 #include "platform/Device.h"
@@ -122,19 +123,16 @@ int Launcher::Run() {
     long played = 0;
     // A window runs on real time until it is closed (or --frames); headless
     // runs use a fixed frame so that a seed and a script replay exactly.
-    for (; frames < 0 || played < frames; ++played) {
-        if (Application::failure() && !ShowFailure()) break;
-        if (inWindow && windowed_->closeRequested()) break;
+    Backend::Current().RunFrames([&] {
+        if (frames >= 0 && played >= frames) return false;
+        if (Application::failure() && !ShowFailure()) return false;
+        if (inWindow && windowed_->closeRequested()) return false;
         engine_->Frame(inWindow ? windowed_->NextFrameTime() : kHeadlessFrameTime);
-        if (script_ && script_->failed()) {  // the script logged why, with its line
-            ++played;
-            break;
-        }
-        if (bot_ && (bot_->finished() || bot_->stalled())) {  // a stall is logged by the bot
-            ++played;
-            break;
-        }
-    }
+        ++played;
+        if (script_ && script_->failed()) return false;  // the script logged why, with its line
+        if (bot_ && (bot_->finished() || bot_->stalled())) return false;  // a stall is logged by the bot
+        return true;
+    });
     const bool summaryWritten = WriteSummary(played);
     if (Application::failure()) return ExitCode::StartupFailed;  // logged when it was reported
     if (script_ && script_->failed()) return ExitCode::ScriptFailed;
