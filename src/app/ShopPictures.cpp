@@ -14,11 +14,11 @@
 #include "platform/MeshRenderer.h"
 #include "platform/PngFile.h"
 #include "platform/Quaternion.h"
-#include "platform/Renderer.h"
 #include "platform/Resources.h"
 #include "platform/Screen.h"
 #include "platform/Template.h"
-#include "platform/Window.h"
+#include "platform/Backend.h"
+#include "platform/HostWindow.h"
 #include "screens/ShopItemEnum.h"
 
 using namespace orvo;
@@ -73,23 +73,19 @@ const nlohmann::json* SceneNode(const nlohmann::json& scene, const std::string& 
 }  // namespace
 
 ShopPictures::~ShopPictures() {
-    renderer_.reset();
     window_.reset();
 }
 
 bool ShopPictures::Open(Engine& engine, std::string& error) {
     engine_ = &engine;
     Screen::SetSize(kSize, kSize);
-    WindowSettings ws;
+    HostWindowSettings ws;
     ws.visible = false;
     ws.width = kSize;
     ws.height = kSize;
-    window_ = Window::Open(ws, error);
-    if (!window_) return false;
-    RendererSettings rs;
-    rs.keepAlpha = true;
-    renderer_ = Renderer::Create(*window_, rs, error);
-    return renderer_ != nullptr;
+    ws.keepAlpha = true;
+    window_ = Backend::Current().OpenWindow(ws, error);
+    return window_ && window_->StartDrawing(error);
 }
 
 std::string ShopPictures::KindOf(const std::string& ballName) {
@@ -141,9 +137,8 @@ bool ShopPictures::Render(const std::string& ballName, std::vector<uint8_t>& rgb
             camera->nearClipPlane = 1;
             camera->farClipPlane = 20;
             camera->backgroundColor = Color(0, 0, 0, 0);
-            renderer_->RenderFrame();
             int w = 0, h = 0;
-            ok = renderer_->ReadPixels(rgba, w, h) && w == kSize && h == kSize;
+            ok = window_->DrawAndRead(rgba, w, h) && w == kSize && h == kSize;
             if (!ok) error = path + ": the frame could not be read back";
             else Finish(rgba, mesh->emission);
         }

@@ -15,8 +15,7 @@
 
 namespace orvo {
 class Engine;
-class Renderer;
-class Window;
+class HostWindow;
 }  // namespace orvo
 
 class ShopPictures {
@@ -46,6 +45,5 @@ public:
 
 private:
     orvo::Engine* engine_ = nullptr;
-    std::unique_ptr<orvo::Window> window_;
-    std::unique_ptr<orvo::Renderer> renderer_;
+    std::unique_ptr<orvo::HostWindow> window_;
 };

@@ -3,13 +3,21 @@
 #include <algorithm>
 #include <cassert>
 #include <chrono>
+#include <functional>
+#include <vector>
 
 #include "platform/EngineSystem.h"
 #include "platform/Input.h"
-#include "platform/PlayerPrefs.h"
 #include "platform/Time.h"
 
 namespace orvo {
+
+namespace {
+std::vector<std::function<void()>>& FrameEndWork() {
+    static std::vector<std::function<void()>> work;
+    return work;
+}
+}  // namespace
 
 namespace {
 Engine* g_current = nullptr;
@@ -87,10 +95,10 @@ void Engine::Frame(float unscaledDelta) {
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnRender();
     scene_->FlushDestroys();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameEnd();
-    // Values held back by another program's lock on the store go to the
-    // file as soon as it is free; a frame waits a few milliseconds at most.
-    PlayerPrefs::SaveUnsaved();
+    for (const auto& work : FrameEndWork()) work();
 }
+
+void Engine::AddFrameEndWork(std::function<void()> work) { FrameEndWork().push_back(std::move(work)); }
 
 void Engine::RunFrames(int count, float dt) {
     for (int i = 0; i < count; ++i) Frame(dt);

@@ -33,7 +33,7 @@ std::unique_ptr<HostWindow> DesktopBackend::OpenWindow(const HostWindowSettings&
     ws.vsync = settings.vsync;
     std::unique_ptr<Window> window = Window::Open(ws, error);
     if (!window) return nullptr;
-    return std::make_unique<DesktopWindow>(std::move(window));
+    return std::make_unique<DesktopWindow>(std::move(window), settings.keepAlpha);
 }
 
 bool DesktopBackend::displayUp() const {

@@ -6,7 +6,8 @@
 
 namespace orvo {
 
-DesktopWindow::DesktopWindow(std::unique_ptr<Window> window) : window_(std::move(window)) {}
+DesktopWindow::DesktopWindow(std::unique_ptr<Window> window, bool keepAlpha)
+    : window_(std::move(window)), keepAlpha_(keepAlpha) {}
 
 DesktopWindow::~DesktopWindow() {
     renderer_.reset();
@@ -14,8 +15,16 @@ DesktopWindow::~DesktopWindow() {
 }
 
 bool DesktopWindow::StartDrawing(std::string& error) {
-    renderer_ = Renderer::Create(*window_, RendererSettings{}, error);
+    RendererSettings settings;
+    settings.keepAlpha = keepAlpha_;
+    renderer_ = Renderer::Create(*window_, settings, error);
     return renderer_ != nullptr;
+}
+
+bool DesktopWindow::DrawAndRead(std::vector<uint8_t>& rgba, int& width, int& height) {
+    if (!renderer_) return false;
+    renderer_->RenderFrame();
+    return renderer_->ReadPixels(rgba, width, height);
 }
 
 void DesktopWindow::Attach(Engine& engine) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/Engine.h"
 #include "platform/SettingsStore.h"
 
 namespace orvo {
@@ -39,6 +40,11 @@ void PlayerPrefs::DeleteAll() { Store()->DeleteAll(); }
 void PlayerPrefs::SaveUnsaved() {
     if (current) current->SaveUnsaved();
 }
+
+namespace {
+// Values held back by another program's lock go to the file as soon as it is free.
+[[maybe_unused]] const bool savesAfterEveryFrame = (Engine::AddFrameEndWork([] { PlayerPrefs::SaveUnsaved(); }), true);
+}  // namespace
 
 // The store is the one in use when the transaction starts: a store swapped
 // meanwhile (tests only) does not receive half of it.

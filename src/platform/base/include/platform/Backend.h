@@ -41,6 +41,9 @@ struct HostWindowSettings {
     std::string title = "Orvo Football";
     bool visible = true;  // false: an offscreen surface for screenshots
     bool vsync = true;
+    // Pictures with a see-through background (the shop's ball pictures): the
+    // cameras clear with their background's alpha and read-backs keep it.
+    bool keepAlpha = false;
 };
 
 // How the sound device runs (see AudioSystem).

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // One running game: the scene, frame time, timers, tweens, input and the
 // engine systems, stepped one frame at a time. Exactly one engine is current
 // per process; the static facades (Time, Input, ...) read it.
@@ -39,6 +40,11 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     static Engine* Current();
+    // Work that every engine runs at the very end of each frame, for rooms
+    // above this one (the store saves there what another program's lock held
+    // back; a frame waits a few milliseconds for it at most). Registered once
+    // per process, at start-up.
+    static void AddFrameEndWork(std::function<void()> work);
 
     Scene& scene() { return *scene_; }
     // True while the engine destroys its scene and systems.

@@ -18,6 +18,7 @@ public:
     static void DefaultVibration();
 
     // Pulses asked for since the start (or the last reset), with or without a device.
+    static bool hasDevice();
     static int pulseCount();
     static void ResetCountForTesting();
 

@@ -5,7 +5,9 @@
 // frame (pointer and touches into the engine's input, the close request,
 // Screen's size in pixels) and draws and presents at the render step.
 // A hidden window draws offscreen: only the frames a screenshot needs.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace orvo {
 
@@ -36,6 +38,9 @@ public:
     // Writes frame `frame` (counted from 1) to the PNG `file`.
     virtual void RequestScreenshot(const std::string& file, long frame) = 0;
     virtual int screenshotsWritten() const = 0;
+    // Draws the engine's scene now, outside the frame, and reads it back as
+    // rows of RGBA from the top. False when nothing could be read.
+    virtual bool DrawAndRead(std::vector<uint8_t>& rgba, int& width, int& height) = 0;
 };
 
 }  // namespace orvo

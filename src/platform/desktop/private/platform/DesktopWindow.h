@@ -13,10 +13,11 @@ class Window;
 
 class DesktopWindow : public HostWindow {
 public:
-    explicit DesktopWindow(std::unique_ptr<Window> window);
+    DesktopWindow(std::unique_ptr<Window> window, bool keepAlpha);
     ~DesktopWindow() override;
 
     bool StartDrawing(std::string& error) override;
+    bool DrawAndRead(std::vector<uint8_t>& rgba, int& width, int& height) override;
     void Attach(Engine& engine) override;
     void Detach(Engine& engine) override;
 
@@ -31,6 +32,7 @@ public:
 private:
     std::unique_ptr<Window> window_;
     std::unique_ptr<Renderer> renderer_;
+    bool keepAlpha_ = false;
 };
 
 }  // namespace orvo
