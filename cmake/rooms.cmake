@@ -72,7 +72,7 @@ orvo_room(store    USES base
                    HIDES SQLite::SQLite3)
 orvo_room(sdk      USES base math content graphics ui store)
 orvo_room(cloud    USES base content store)
-orvo_room(render   USES base math physics graphics ui
+orvo_room(render   USES base math content physics graphics ui
                    HIDES PkgConfig::EPOXY)
 orvo_room(headless USES base
                    HIDES PkgConfig::HTTPLIB)
