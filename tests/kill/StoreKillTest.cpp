@@ -294,7 +294,7 @@ TEST(StoreKillTest, EveryKillLeavesTheCommittedProgressAndAStoreThatOpensAsItIs)
         const auto started = Clock::now();
         // A random kill at 0.2 to 3 s; an aimed one 0 to 15 ms after its
         // moment (headless frames are fast: the shop's 2.8 s of blinks pass
-        // in some 10 to 30 ms of real time), or at 25 s if the moment never
+        // in some 10 to 30 ms of real time), or at 20 s if the moment never
         // comes.
         std::uniform_int_distribution<int> randomMs(200, 3000), delayUs(0, 15000);
         const auto randomAt = started + std::chrono::milliseconds(randomMs(random));
@@ -306,7 +306,7 @@ TEST(StoreKillTest, EveryKillLeavesTheCommittedProgressAndAStoreThatOpensAsItIs)
         while (!exited) {
             const auto now = Clock::now();
             if (killAt && now >= *killAt) break;
-            if (now - started > std::chrono::seconds(25)) break;
+            if (now - started > std::chrono::seconds(20)) break;
             exited = !Pump(run, 1);
             for (; parsed < run.lines.size(); ++parsed) {
                 const std::string& line = run.lines[parsed];
