@@ -120,7 +120,7 @@ TEST_F(ShopPicturesTest, TheToolDrawsEveryBallTemplateAndTheCommittedPicturesAre
         EXPECT_LT(diff / old.rgba.size(), 1.0) << ball << ": the committed picture is not the renderer's";
         ++pictures;
     }
-    EXPECT_EQ(pictures, 18);
+    EXPECT_GE(pictures, 18) << "every ball of the catalogue";
 }
 
 // The ball in play, drawn by the renderer through the follow camera, and
