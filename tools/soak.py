@@ -49,6 +49,7 @@ def soak(exe, content, seed, levels, log_dir, max_seconds, results):
             args += ["--content", content]
         start = time.monotonic()
         last = start
+        last_peak = 0
         with open(os.path.join(log_dir, f"soak-{seed}.out"), "w") as out:
             p = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
             if max_seconds:
@@ -68,15 +69,19 @@ def soak(exe, content, seed, levels, log_dir, max_seconds, results):
                 if now - last > r["longest"]:
                     r["longest"], r["longest_level"] = now - last, int(m.group(1))
                 last = now
+                peak = peak_kb(p.pid)
+                if peak:
+                    last_peak = max(last_peak, peak)
                 if r["levels"] == WARM_LEVELS:
-                    r["peak100"] = peak_kb(p.pid)
+                    r["peak100"] = peak
                 out.flush()
             _, status, usage = os.wait4(p.pid, 0)
             rc = os.waitstatus_to_exitcode(status)
             if max_seconds:
                 timer.cancel()
         r["seconds"] = time.monotonic() - start
-        r["peak_end"] = usage.ru_maxrss  # kB on Linux
+        # The kernel's own count at exit, or the last one read while it ran.
+        r["peak_end"] = max(usage.ru_maxrss, last_peak)  # kB
     if r["cut"]:
         # Stopped at the time limit: what ran is reported, nothing failed.
         r["ok"] = not (r["peak100"] and r["peak_end"] > GROWTH * r["peak100"])

@@ -45,6 +45,8 @@ constexpr float kShotMax = 23.0f;
 // A skimming kick stays below the height (1 unit) at which the keeper dives.
 constexpr float kShotFlick = 39.0f;
 constexpr int kStuckFrames = 360;
+// The ball counts as moving on once it is this far from where it stayed.
+constexpr float kStayRadius = 2.0f;
 
 // Flick length → landing distance of a kick from a ball rolling at about
 // 20.7 units per second, measured with the default tuning (--trace).
@@ -266,10 +268,15 @@ bool AutoplayPilot::Unstick(PlayerScript* ball, int cell) {
         bestCost_ = cost;
         bestFrame_ = frame;
     }
-    if (wiggle_ == 0 && frame - bestFrame_ > kStuckFrames) {
-        // No progress for a while (against a board, or boxed in by the plan):
-        // roll somewhere else for a moment.
-        Vector3 pos = ball->transform()->position();
+    Vector3 pos = ball->transform()->position();
+    if (Flat(pos - stayAt_).magnitude() > kStayRadius || stayFrame_ < levelFrame_) {
+        stayAt_ = pos;
+        stayFrame_ = frame;
+    }
+    bool stuck = frame - bestFrame_ > kStuckFrames || frame - stayFrame_ > kStuckFrames;
+    if (wiggle_ == 0 && stuck) {
+        // No progress for a while (against a board or a goal post, or boxed
+        // in by the plan): roll somewhere else for a moment.
         wiggleDir_ = Vector3::zero();
         for (int tries = 0; tries < 16 && wiggleDir_.sqrMagnitude() == 0.0f; ++tries) {
             float a = random_.Range(0.0f, 360.0f) * Mathf::Deg2Rad;
@@ -279,6 +286,7 @@ bool AutoplayPilot::Unstick(PlayerScript* ball, int cell) {
         wiggle_ = wiggleDir_.sqrMagnitude() > 0.0f ? 30 : 0;
         bestFrame_ = frame;
         bestCost_ = AutoplayPitchMap::kUnreachable;
+        stayFrame_ = frame;
     }
     if (wiggle_ == 0) return false;
     --wiggle_;

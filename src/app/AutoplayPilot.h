@@ -91,6 +91,10 @@ private:
     int cooldown_ = 0;  // frames before another kick is considered
     float bestCost_ = AutoplayPitchMap::kUnreachable;
     long bestFrame_ = 0;
+    // Where the ball was when it last moved on, and when: the plan's cost
+    // can fall while the ball stays put (a hazard moving away).
+    orvo::Vector3 stayAt_;
+    long stayFrame_ = 0;
     int wiggle_ = 0;
     orvo::Vector3 wiggleDir_;
     std::string decision_;
