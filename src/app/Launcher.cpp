@@ -83,6 +83,15 @@ bool Launcher::SetUp() {
 }
 
 int Launcher::Run() {
+    if (int code = Start(); code >= 0) return code;
+    // A window runs on real time until it is closed (or --frames); headless
+    // runs use a fixed frame so that a seed and a script replay exactly.
+    while (RunFrame(inWindow_ ? windowed_->NextFrameTime() : kHeadlessFrameTime)) {
+    }
+    return Finish();
+}
+
+int Launcher::Start() {
     try {
         if (!SetUp()) return 2;
     } catch (const std::exception& e) {
@@ -105,33 +114,33 @@ int Launcher::Run() {
         engine_->AddSystem(bot_.get());
     }
     windowed_ = WindowedRun::Open(options_, *engine_);
-    bool inWindow = windowed_ && windowed_->visible();
-    long frames = options_.frames;
+    inWindow_ = windowed_ && windowed_->visible();
+    frames_ = options_.frames;
     // An autoplay run for a number of levels ends when they are closed (or
     // when the bot stalls).
     bool untilLevels = bot_ && options_.levels > 0;
-    if (frames < 0 && !inWindow && !untilLevels) frames = LaunchOptions::kDefaultHeadlessFrames;
-    long played = 0;
-    // A window runs on real time until it is closed (or --frames); headless
-    // runs use a fixed frame so that a seed and a script replay exactly.
-    for (; frames < 0 || played < frames; ++played) {
-        if (inWindow && windowed_->closeRequested()) break;
-        engine_->Frame(inWindow ? windowed_->NextFrameTime() : kHeadlessFrameTime);
-        if (script_ && script_->failed()) {  // the script logged why, with its line
-            ++played;
-            break;
-        }
-        if (bot_ && (bot_->finished() || bot_->stalled())) {  // a stall is logged by the bot
-            ++played;
-            break;
-        }
-    }
-    WriteSummary(played);
+    if (frames_ < 0 && !inWindow_ && !untilLevels) frames_ = LaunchOptions::kDefaultHeadlessFrames;
+    played_ = 0;
+    return -1;
+}
+
+bool Launcher::RunFrame(float unscaledDeltaTime) {
+    if (frames_ >= 0 && played_ >= frames_) return false;
+    if (inWindow_ && windowed_->closeRequested()) return false;
+    engine_->Frame(unscaledDeltaTime);
+    ++played_;
+    if (script_ && script_->failed()) return false;  // the script logged why, with its line
+    if (bot_ && (bot_->finished() || bot_->stalled())) return false;  // a stall is logged by the bot
+    return true;
+}
+
+int Launcher::Finish() {
+    WriteSummary(played_);
     if (script_ && script_->failed()) return 5;
     if (bot_ && bot_->stalled()) return 6;
     if (!options_.screenshotFile.empty() && (!windowed_ || windowed_->screenshotMissing())) {
         Log::Error("Screenshot: frame " + std::to_string(options_.screenshotFrame) + " was not written to " +
-                   options_.screenshotFile + " (the run had " + std::to_string(played) + " frames)");
+                   options_.screenshotFile + " (the run had " + std::to_string(played_) + " frames)");
         return 4;
     }
     return 0;

@@ -25,6 +25,17 @@ public:
     // Returns the process exit code.
     int Run();
 
+    // Run() in steps, for a host that owns the frame loop (a browser calls
+    // one frame per animation frame): Start() returns an exit code when the
+    // run is over before its first frame, else -1; RunFrame(seconds) plays
+    // one frame and says whether the run goes on; Finish() writes the
+    // summary and returns the exit code.
+    int Start();
+    bool RunFrame(float unscaledDeltaTime);
+    int Finish();
+    // A visible window: frames follow real time, not the fixed headless frame.
+    bool inWindow() const { return inWindow_; }
+
 private:
     bool SetUp();
     bool SetUpTouches();
@@ -39,4 +50,7 @@ private:
     std::unique_ptr<PlayTrace> trace_;
     std::unique_ptr<AutoplayBot> bot_;       // --autoplay
     std::unique_ptr<WindowedRun> windowed_;  // null when headless
+    bool inWindow_ = false;
+    long frames_ = -1;  // frames to play; -1 until the run ends otherwise
+    long played_ = 0;
 };

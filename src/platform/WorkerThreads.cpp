@@ -63,4 +63,8 @@ void WorkerThreads::Close() {
 
 bool WorkerThreads::IsWorkerThread() { return t_isWorker; }
 
+bool WorkerThreads::hasThreads() { return true; }
+
+bool WorkerThreads::RunQueuedWork() { return false; }
+
 }  // namespace orvo
