@@ -14,7 +14,7 @@ endif()
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 # The standard float to_chars, which this libc++ lacks.
-add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${CMAKE_SOURCE_DIR}/src/platform/web/include/WebCharconv.h>")
+add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${CMAKE_SOURCE_DIR}/web/native/shims/WebCharconv.h>")
 
 function(orvo_web_target name)
   cmake_parse_arguments(T "" "" "INCLUDES;LIBS;DEFINES;OPTIONS" ${ARGN})
@@ -27,7 +27,10 @@ function(orvo_web_target name)
 endfunction()
 
 set(_links "${ORVO_WEB_DEPS}/include")
-set(_shims "${CMAKE_SOURCE_DIR}/src/platform/web/include")
+# As /usr/include is on the desktop: the header-only libraries are seen by
+# every target.
+include_directories(SYSTEM "${_links}")
+set(_shims "${CMAKE_SOURCE_DIR}/web/native/shims")
 orvo_web_target(SDL2::SDL2 INCLUDES "${ORVO_WEB_PREFIX}/include;${ORVO_WEB_PREFIX}/include/SDL2"
                 LIBS "${ORVO_WEB_PREFIX}/lib/libSDL2.a")
 orvo_web_target(OpenAL::OpenAL INCLUDES "${_shims}" OPTIONS "-lopenal")
@@ -45,12 +48,8 @@ orvo_web_target(PkgConfig::STB INCLUDES "${_links}")
 # No cpp-httplib in a browser: the remote configuration goes through fetch.
 orvo_web_target(PkgConfig::HTTPLIB)
 
-# The desktop files that the web files stand in for.
-set(ORVO_WEB_REPLACED
-  src/platform/Haptics.cpp
-  src/platform/WorkerThreads.cpp
-  src/platform/RemoteConfigHttpFetch.cpp
-  src/app/main.cpp)
+# The desktop's launcher main, which the web one stands in for.
+set(ORVO_WEB_REPLACED src/app/main.cpp)
 
 # Swaps the desktop-only sources of `var` for the web ones under `web_dir`.
 function(orvo_web_sources var web_dir)
@@ -84,7 +83,15 @@ function(orvo_web_executable target)
     -sINITIAL_MEMORY=67108864
     -sENVIRONMENT=web
     -sEXIT_RUNTIME=0
-    "-sEXPORTED_RUNTIME_METHODS=[FS]")
+    "-sEXPORTED_RUNTIME_METHODS=[FS]"
+    "-sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_orvo_web_fetch_done]")
+  # The web launcher talks to its backend (the run's end, the storage).
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src/platform/web/include)
+  # Debian's stb implementations are a native library, and this libc++ has
+  # no float to_chars: both are compiled here from source.
+  target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/web/native/StbImplementations.cpp
+                                   ${CMAKE_SOURCE_DIR}/web/native/WebCharconv.cpp)
+  target_link_libraries(${target} PRIVATE PkgConfig::STB)
   set_target_properties(${target} PROPERTIES SUFFIX ".js"
     LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/pre.js;${fonts}")
 endfunction()

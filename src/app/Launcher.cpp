@@ -14,6 +14,7 @@
 #include "level/OrvoSceneManager.h"
 #include "level/PlayTrace.h"
 #include "platform/AppSettings.h"
+#include "platform/Backend.h"
 #include "platform/Application.h"
 #include "platform/DebugDraw.h"
 #include "platform/Device.h"
@@ -85,10 +86,16 @@ bool Launcher::SetUp() {
 int Launcher::Run() {
     if (int code = Start(); code >= 0) return code;
     // A window runs on real time until it is closed (or --frames); headless
-    // runs use a fixed frame so that a seed and a script replay exactly.
-    while (RunFrame(inWindow_ ? windowed_->NextFrameTime() : kHeadlessFrameTime)) {
-    }
-    return Finish();
+    // runs (and --fixed-frame) use a fixed frame so that a seed and a script
+    // replay exactly. A browser never returns from RunFrames: what follows
+    // the last frame happens inside it.
+    Backend::Current().RunFrames([this] {
+        const bool realTime = inWindow_ && !options_.fixedFrameTime;
+        if (RunFrame(realTime ? windowed_->NextFrameTime() : kHeadlessFrameTime)) return true;
+        exitCode_ = Finish();
+        return false;
+    });
+    return exitCode_;
 }
 
 int Launcher::Start() {

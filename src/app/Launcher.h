@@ -25,18 +25,19 @@ public:
     // Returns the process exit code.
     int Run();
 
-    // Run() in steps, for a host that owns the frame loop (a browser calls
-    // one frame per animation frame): Start() returns an exit code when the
-    // run is over before its first frame, else -1; RunFrame(seconds) plays
-    // one frame and says whether the run goes on; Finish() writes the
-    // summary and returns the exit code.
+    // The exit code once the run is over (a browser's run ends inside the
+    // backend's frame loop, after Run() has handed it the frames).
+    int exitCode() const { return exitCode_; }
+
+private:
+    // Run() in steps: Start() returns an exit code when the run is over
+    // before its first frame, else -1; RunFrame(seconds) plays one frame and
+    // says whether the run goes on; Finish() writes the summary and returns
+    // the exit code.
     int Start();
     bool RunFrame(float unscaledDeltaTime);
     int Finish();
-    // A visible window: frames follow real time, not the fixed headless frame.
-    bool inWindow() const { return inWindow_; }
 
-private:
     bool SetUp();
     bool SetUpTouches();
     void WriteSummary(long frames) const;
@@ -53,4 +54,5 @@ private:
     bool inWindow_ = false;
     long frames_ = -1;  // frames to play; -1 until the run ends otherwise
     long played_ = 0;
+    int exitCode_ = 0;
 };

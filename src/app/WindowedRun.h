@@ -1,6 +1,6 @@
 #pragma once
-// The window and renderer of a run that shows its frames or writes a
-// screenshot; kept out of the launcher so that it stays a list of steps.
+// The window (with its renderer) of a run that shows its frames or writes a
+// screenshot, from the backend; kept out of the launcher so that it stays a list of steps.
 #include <chrono>
 #include <memory>
 #include <string>
@@ -9,8 +9,7 @@
 
 namespace orvo {
 class Engine;
-class Renderer;
-class Window;
+class HostWindow;
 }  // namespace orvo
 
 class WindowedRun {
@@ -32,11 +31,10 @@ public:
     bool screenshotMissing() const;
 
 private:
-    WindowedRun(orvo::Engine& engine, std::unique_ptr<orvo::Window> window, std::unique_ptr<orvo::Renderer> renderer);
+    WindowedRun(orvo::Engine& engine, std::unique_ptr<orvo::HostWindow> window);
 
     orvo::Engine& engine_;
-    std::unique_ptr<orvo::Window> window_;
-    std::unique_ptr<orvo::Renderer> renderer_;
+    std::unique_ptr<orvo::HostWindow> window_;
     bool screenshotAsked_ = false;
     std::chrono::steady_clock::time_point last_;
     bool started_ = false;

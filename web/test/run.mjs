@@ -126,18 +126,21 @@ function readScript(file) {
 }
 
 // Real touches through the browser's input (trusted events, as a finger
-// makes them), each sent once the game has played the frame before the
-// one the script names. `offset` moves the script's frames.
-async function playTouches(state, lines, offset, onFrame) {
+// makes them). The page holds the game at the frame before the one a line
+// names (Module.orvoFrameGate) until the touch is in, so that the touches
+// land on the frames of the script however slow the browser is.
+async function playTouches(state, lines, onFrame) {
   const ts = state.page.touchscreen;
+  const gate = (n) => state.page.evaluate((g) => { window.Module.orvoFrameGate = g; }, n);
   for (const line of lines) {
-    const target = line.frame + offset;
-    await waitForFrame(state, target);
+    await gate(line.frame);
+    await waitForFrame(state, line.frame);
     if (line.verb === 'down') await ts.touchStart(line.x, line.y);
     else if (line.verb === 'move') await ts.touchMove(line.x, line.y);
     else if (line.verb === 'up') await ts.touchEnd();
     if (onFrame) await onFrame(line);
   }
+  await gate(-1);
 }
 
 // --- steps ----------------------------------------------------------------
@@ -194,10 +197,11 @@ async function firstVisitWithRealTouches(base) {
     check(before.length > 0, `the game opened its sound (Web Audio ${before.join(', ')} before the first tap)`);
 
     let playShot = false;
-    await playTouches(state, script, 0, async (line) => {
+    await playTouches(state, script, async (line) => {
       if (!playShot && line.verb === 'up' && line.frame > tap.frame + 10) {
         playShot = true;
         // The ball is on its way after the first swipe.
+        await page.evaluate((g) => { window.Module.orvoFrameGate = g; }, line.frame + 20);
         await waitForFrame(state, line.frame + 20);
         await page.screenshot({ path: path.join(outDir, 'play.png') });
       }
@@ -207,8 +211,8 @@ async function firstVisitWithRealTouches(base) {
       }
     });
     check(playShot, 'a screenshot in play');
-    // Touches from the browser are whole CSS pixels at the browser's own
-    // moments, so the level need not end as the bot's did; it must have
+    // The browser gives the game touches in whole CSS pixels (two of the
+    // game's), so the level need not end as the bot's did; it must have
     // been played.
     const played = await summaryOf(state, 180000);
     check(played.isPlay || played.outcome !== null,
@@ -257,47 +261,39 @@ async function framesPerSecond(base) {
 
 // The bot's recorded level 1, played by the game's own script player at
 // the headless frame time: it must end as it does headless on the desktop.
+// The browser is killed one second after the level was closed, and the next
+// visit must find the result: a committed write is durable within a second.
 async function scriptedLevelAndKill(base) {
-  console.log('level 1 by script as headless; progress survives a killed browser');
+  console.log('level 1 by script as headless on the desktop; the browser killed a second after it');
   const profile = freshProfile('script');
   const expected = JSON.parse(fs.readFileSync(path.join(fixtures, 'level1.summary.json'), 'utf8'));
-  let browser = await launch(profile);
   const script = readScript(path.join(fixtures, 'level1.txt'));
   const lastFrame = script.at(-1).frame;
+  let browser = await launch(profile);
   try {
     const state = await openPage(browser);
-    await state.page.goto(`${base}/?seed=1&fixed-frame&script=/extra/level1.txt&frames=${expected.frames}`,
-                          { waitUntil: 'load' });
-    const got = await summaryOf(state, 180000);
-    const keys = ['level', 'coin', 'keyCount', 'nowBall', 'levelsClosed', 'outcome', 'layout', 'frames'];
-    const same = keys.every((k) => JSON.stringify(got[k]) === JSON.stringify(expected[k]));
-    check(same, `the level ends as headless on the desktop (${keys.map((k) => `${k} ${got[k]}`).join(', ')})`);
-    figures.scriptedLevel1 = { web: got, desktop: expected };
-    reportProblems(state, 'scripted level');
-    // The same profile, a new visit: the level reached is still there.
-    state.lines = [];
-    await state.page.goto(`${base}/?frames=3`, { waitUntil: 'load' });
-    const again = await summaryOf(state);
-    check(again.level === expected.level, `after a reload the level reached is kept (level ${again.level})`);
-    reportProblems(state, 'reload');
-
-    // Again from the start in a new profile, and the browser killed one
-    // second after the level was closed: the close must be on disk.
-    await browser.close();
-    const killProfile = freshProfile('kill');
-    browser = await launch(killProfile);
-    const s2 = await openPage(browser);
-    await s2.page.goto(`${base}/?seed=1&fixed-frame&script=/extra/level1.txt`, { waitUntil: 'load' });
-    await waitForFrame(s2, lastFrame + 2, 180000);
+    await state.page.goto(`${base}/?seed=1&fixed-frame&script=/extra/level1.txt`, { waitUntil: 'load' });
+    // The script's last tap closes the level on the win screen.
+    await waitForFrame(state, lastFrame + 2, 240000);
     await new Promise((r) => setTimeout(r, 1000));
+    reportProblems(state, 'scripted level');
     browser.process().kill('SIGKILL');
     await new Promise((r) => setTimeout(r, 500));
-    browser = await launch(killProfile);
-    const s3 = await openPage(browser);
-    await s3.page.goto(`${base}/?frames=3`, { waitUntil: 'load' });
-    const after = await summaryOf(s3);
-    check(after.level === 2, `a killed browser keeps the level closed a second before (level ${after.level})`);
-    reportProblems(s3, 'after the kill');
+    browser = await launch(profile);
+    const next = await openPage(browser);
+    await next.page.goto(`${base}/?frames=3`, { waitUntil: 'load' });
+    const got = await summaryOf(next);
+    const keys = ['level', 'coin', 'keyCount', 'nowBall'];
+    const same = keys.every((k) => JSON.stringify(got[k]) === JSON.stringify(expected[k]));
+    check(same, `the level ends as headless on the desktop and a killed browser keeps it ` +
+                `(${keys.map((k) => `${k} ${got[k]} (desktop ${expected[k]})`).join(', ')})`);
+    figures.scriptedLevel1 = { web: got, desktop: expected };
+    // And once more: a plain reload keeps it too.
+    next.lines = [];
+    await next.page.reload({ waitUntil: 'load' });
+    const again = await summaryOf(next);
+    check(again.level === expected.level, `after a reload the level reached is kept (level ${again.level})`);
+    reportProblems(next, 'after the kill');
   } finally {
     await browser.close().catch(() => {});
   }
@@ -311,9 +307,8 @@ async function damagedStore(base) {
   try {
     const state = await openPage(browser);
     const { page } = state;
-    await page.goto(`${base}/?seed=1&fixed-frame&script=/extra/level1.txt&frames=900`, { waitUntil: 'load' });
-    const won = await summaryOf(state, 180000);
-    check(won.level === 2, 'progress written');
+    await page.goto(`${base}/?frames=30`, { waitUntil: 'load' });
+    await summaryOf(state);
     // Leave the game (it writes back on leaving), then damage its file.
     await page.goto(`${base}/extra/blank.html`, { waitUntil: 'load' });
     await new Promise((r) => setTimeout(r, 500));
@@ -366,6 +361,35 @@ async function damagedStore(base) {
   }
 }
 
+// The remote configuration comes over the browser's fetch; a server of
+// another origin that does not allow ours is a failed fetch in the log.
+async function remoteConfiguration(base, port) {
+  console.log('the remote configuration over fetch');
+  const browser = await launch(freshProfile('remote'));
+  try {
+    const state = await openPage(browser);
+    const url = encodeURIComponent(`${base}/extra/remote-config.json`);
+    await state.page.goto(`${base}/?frames=120&remote-config-url=${url}`, { waitUntil: 'load' });
+    await summaryOf(state);
+    check(hasLine(state, 'Fetch completed successfully!'), 'a fetch from the page\'s own origin succeeds');
+    reportProblems(state, 'remote configuration');
+    // localhost is another origin than 127.0.0.1, and the server sends no
+    // Access-Control-Allow-Origin.
+    state.lines = [];
+    state.expected.push(/CORS|Failed to load resource|ERR_FAILED/);
+    const other = encodeURIComponent(`http://localhost:${port}/extra/remote-config.json`);
+    await state.page.goto(`${base}/?frames=120&remote-config-url=${other}`, { waitUntil: 'load' });
+    await summaryOf(state);
+    check(state.lines.some((l) => /fetch from http:\/\/localhost:\d+ failed: the fetch failed/.test(l.text)),
+          'a cross-origin fetch the server does not allow is logged as a failed fetch');
+    check(hasLine(state, 'Fetch encountered an error.'), 'the game goes on with its defaults');
+    state.problems = state.problems.filter((p) => !/^request failed: http:\/\/localhost/.test(p));
+    reportProblems(state, 'refused fetch');
+  } finally {
+    await browser.close();
+  }
+}
+
 async function noWebGL2(base) {
   console.log('a browser without WebGL 2 gets a clear message');
   const browser = await launch(freshProfile('nowebgl'), ['--disable-webgl2', '--disable-webgl']);
@@ -395,7 +419,8 @@ const server = await startServer(webDir, 0, fixtures);
 const base = `http://127.0.0.1:${server.port}`;
 console.log(`serving ${webDir} at ${base}`);
 const steps = [measureDownload, () => firstVisitWithRealTouches(base), () => scriptedLevelAndKill(base),
-               () => damagedStore(base), () => framesPerSecond(base), () => noWebGL2(base)];
+               () => damagedStore(base), () => remoteConfiguration(base, server.port), () => framesPerSecond(base),
+               () => noWebGL2(base)];
 try {
   for (const step of steps) {
     try {

@@ -1,30 +1,21 @@
 // orvo in a browser: the page passes its address's query as arguments
-// (?seed=3&autoplay becomes --seed 3 --autoplay), the start-up script has
-// filled the data folder from IndexedDB, and the browser runs the frames.
-#include <cstdio>
+// (?seed=3&autoplay becomes --seed 3 --autoplay), web/pre.js has filled the
+// data folder from IndexedDB, and the web backend runs the frames.
 #include <cstdlib>
 #include <fstream>
-#include <memory>
 #include <sstream>
 #include <string>
 
 #include "app/Launcher.h"
 #include "platform/AppSettings.h"
+#include "platform/Backend.h"
 #include "platform/Log.h"
-#include "platform/web/WebFrameLoop.h"
-#include "platform/web/WebStorage.h"
+#include "platform/WebBackend.h"
 
 namespace {
 
 constexpr const char* kContentFolder = "/content";
 constexpr const char* kSummaryFile = "/tmp/summary.json";
-
-// The few options a page address may carry; anything else is refused with
-// its name, and the game starts with the rest.
-struct WebOptions {
-    LaunchOptions launch;
-    bool fixedFrameTime = false;
-};
 
 bool ReadNumber(const std::string& name, const std::string& text, long& out) {
     char* end = nullptr;
@@ -37,11 +28,13 @@ bool ReadNumber(const std::string& name, const std::string& text, long& out) {
     return true;
 }
 
-WebOptions Parse(int argc, char** argv) {
-    WebOptions o;
-    o.launch.dataDir = orvo::WebStorage::kDataFolder;
-    o.launch.contentDir = kContentFolder;
-    o.launch.summaryFile = kSummaryFile;
+// The few options a page address may carry; anything else is named in the
+// log and the game starts with the rest.
+LaunchOptions Parse(int argc, char** argv) {
+    LaunchOptions o;
+    o.dataDir = orvo::WebBackend::kDataFolder;
+    o.contentDir = kContentFolder;
+    o.summaryFile = kSummaryFile;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&](std::string& out) {
@@ -54,27 +47,29 @@ WebOptions Parse(int argc, char** argv) {
         };
         std::string text;
         long number = 0;
-        if (arg == "--autoplay") o.launch.autoplay = true;
+        if (arg == "--autoplay") o.autoplay = true;
         else if (arg == "--fixed-frame") o.fixedFrameTime = true;
         else if (arg == "--seed") {
             if (value(text) && ReadNumber("seed", text, number)) {
-                o.launch.seed = static_cast<unsigned>(number);
-                o.launch.seedGiven = true;
+                o.seed = static_cast<unsigned>(number);
+                o.seedGiven = true;
             }
         } else if (arg == "--levels") {
-            if (value(text) && ReadNumber("levels", text, number) && number > 0) o.launch.levels = static_cast<int>(number);
+            if (value(text) && ReadNumber("levels", text, number) && number > 0) o.levels = static_cast<int>(number);
         } else if (arg == "--frames") {
-            if (value(text) && ReadNumber("frames", text, number)) o.launch.frames = number;
+            if (value(text) && ReadNumber("frames", text, number)) o.frames = number;
         } else if (arg == "--play-level") {
-            if (value(text) && ReadNumber("play-level", text, number) && number > 0)
-                o.launch.playLevel = static_cast<int>(number);
-        } else if (arg == "--language") value(o.launch.language);
-        else if (arg == "--script") value(o.launch.scriptFile);
-        else if (arg == "--record") value(o.launch.recordFile);
-        else if (arg == "--log-level") {
+            if (value(text) && ReadNumber("play-level", text, number) && number > 0) o.playLevel = static_cast<int>(number);
+        } else if (arg == "--language") {
+            value(o.language);
+        } else if (arg == "--script") {
+            value(o.scriptFile);
+        } else if (arg == "--record") {
+            value(o.recordFile);
+        } else if (arg == "--log-level") {
             if (value(text)) {
                 orvo::LogLevel level;
-                if (orvo::Log::ParseLevel(text, level)) o.launch.logLevel = text;
+                if (orvo::Log::ParseLevel(text, level)) o.logLevel = text;
                 else orvo::Log::Error("Page option --log-level: expected info, warning, error or off, got \"" + text + "\"");
             }
         } else if (arg == "--remote-config-url") {
@@ -84,7 +79,7 @@ WebOptions Parse(int argc, char** argv) {
         }
     }
     // --levels only means something to the bot.
-    if (!o.launch.autoplay) o.launch.levels = 0;
+    if (!o.autoplay) o.levels = 0;
     return o;
 }
 
@@ -102,24 +97,17 @@ void PrintSummary() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    WebOptions options = Parse(argc, argv);
-    // A browser has only OpenGL ES (WebGL 2): ask for it first.
-    setenv("ORVO_GLES", "1", 0);
-    if (!orvo::WebStorage::loaded())
+    LaunchOptions options = Parse(argc, argv);
+    if (!orvo::WebBackend::storageLoaded())
         orvo::Log::Error("The browser's storage did not load: progress is kept for this visit only");
-    // The launcher lives as long as the page.
-    auto* launcher = new Launcher(options.launch);
-    if (int code = launcher->Start(); code >= 0) {
-        orvo::Log::Error("The game did not start (code " + std::to_string(code) + ")");
-        return code;
-    }
-    orvo::WebFrameLoop::Start(
-        [launcher](float seconds) { return launcher->RunFrame(seconds); },
-        [launcher] {
-            int code = launcher->Finish();
-            PrintSummary();
-            orvo::Log::Info("Run over (code " + std::to_string(code) + ")");
-        },
-        options.fixedFrameTime || !launcher->inWindow());
-    return 0;
+    // Both live as long as the page: the browser runs the frames after main.
+    auto* launcher = new Launcher(options);
+    auto& backend = static_cast<orvo::WebBackend&>(orvo::Backend::Current());
+    backend.SetRunOver([launcher] {
+        PrintSummary();
+        orvo::Log::Info("Run over (code " + std::to_string(launcher->exitCode()) + ")");
+    });
+    int code = launcher->Run();  // returns only when the run ends before its first frame
+    orvo::Log::Error("The game did not start (code " + std::to_string(code) + ")");
+    return code;
 }

@@ -1,0 +1,36 @@
+#pragma once
+// The desktop's HostWindow: the SDL window and the engine's GL renderer
+// drawing into it. The renderer goes first: its GL objects need the window's
+// context.
+#include <memory>
+
+#include "platform/HostWindow.h"
+
+namespace orvo {
+
+class Renderer;
+class Window;
+
+class DesktopWindow : public HostWindow {
+public:
+    explicit DesktopWindow(std::unique_ptr<Window> window);
+    ~DesktopWindow() override;
+
+    bool StartDrawing(std::string& error) override;
+    void Attach(Engine& engine) override;
+    void Detach(Engine& engine) override;
+
+    bool visible() const override;
+    bool closeRequested() const override;
+    const std::string& glDescription() const override;
+
+    void SetDrawEveryFrame(bool on) override;
+    void RequestScreenshot(const std::string& file, long frame) override;
+    int screenshotsWritten() const override;
+
+private:
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<Renderer> renderer_;
+};
+
+}  // namespace orvo

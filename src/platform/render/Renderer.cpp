@@ -1,0 +1,225 @@
+#include "platform/Renderer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <epoxy/gl.h>
+
+#include "platform/Camera.h"
+#include "platform/DebugDraw.h"
+#include "platform/DebugDrawPass.h"
+#include "platform/Engine.h"
+#include "platform/EffectPass.h"
+#include "platform/Light.h"
+#include "platform/Log.h"
+#include "platform/MeshPass.h"
+#include "platform/PngFile.h"
+#include "platform/RenderSurface.h"
+#include "platform/Screen.h"
+#include "platform/TextureCache.h"
+#include "platform/Time.h"
+#include "platform/UIPass.h"
+
+namespace orvo {
+
+std::unique_ptr<Renderer> Renderer::Create(RenderSurface& window, const RendererSettings& settings, std::string& error) {
+    std::unique_ptr<Renderer> r(new Renderer(window));
+    if (!r->Init(settings, error)) return nullptr;
+    return r;
+}
+
+Renderer::Renderer(RenderSurface& window) : window_(window) {}
+
+Renderer::~Renderer() {
+    ReleaseTargets();
+    debug_.reset();
+    ui_.reset();
+    effects_.reset();
+    meshes_.reset();
+    textures_.reset();
+}
+
+bool Renderer::Init(const RendererSettings& settings, std::string& error) {
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    samples_ = std::clamp(settings.msaaSamples, 0, static_cast<int>(maxSamples));
+    if (samples_ == 1) samples_ = 0;
+    textures_ = std::make_unique<TextureCache>();
+    meshes_ = std::make_unique<MeshPass>();
+    effects_ = std::make_unique<EffectPass>();
+    ui_ = std::make_unique<UIPass>();
+    debug_ = std::make_unique<DebugDrawPass>();
+    if (!meshes_->Init(error) || !effects_->Init(error) || !ui_->Init(error) || !debug_->Init(error)) {
+        error = "renderer: " + error;
+        return false;
+    }
+    if (!EnsureTargets(Screen::width(), Screen::height(), error)) return false;
+    GLenum glError = glGetError();
+    if (glError != GL_NO_ERROR) {
+        error = "renderer: GL error " + std::to_string(glError) + " while setting up";
+        return false;
+    }
+    return true;
+}
+
+void Renderer::ReleaseTargets() {
+    if (drawFbo_) glDeleteFramebuffers(1, &drawFbo_);
+    if (colorBuffer_) glDeleteRenderbuffers(1, &colorBuffer_);
+    if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
+    if (resolveFbo_) glDeleteFramebuffers(1, &resolveFbo_);
+    if (resolveColor_) glDeleteRenderbuffers(1, &resolveColor_);
+    drawFbo_ = colorBuffer_ = depthBuffer_ = resolveFbo_ = resolveColor_ = 0;
+    width_ = height_ = 0;
+}
+
+bool Renderer::EnsureTargets(int width, int height, std::string& error) {
+    if (width == width_ && height == height_ && drawFbo_) return true;
+    ReleaseTargets();
+    auto makeBuffer = [](GLenum format, int samples, int w, int h) {
+        GLuint rb = 0;
+        glGenRenderbuffers(1, &rb);
+        glBindRenderbuffer(GL_RENDERBUFFER, rb);
+        if (samples > 1) glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, w, h);
+        else glRenderbufferStorage(GL_RENDERBUFFER, format, w, h);
+        return rb;
+    };
+    colorBuffer_ = makeBuffer(GL_RGBA8, samples_, width, height);
+    depthBuffer_ = makeBuffer(GL_DEPTH24_STENCIL8, samples_, width, height);
+    glGenFramebuffers(1, &drawFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
+    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status == GL_FRAMEBUFFER_COMPLETE && samples_ > 1) {
+        resolveColor_ = makeBuffer(GL_RGBA8, 0, width, height);
+        glGenFramebuffers(1, &resolveFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
+        status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        error = "renderer: offscreen frame " + std::to_string(width) + "x" + std::to_string(height) +
+                " incomplete (status " + std::to_string(status) + ")";
+        ReleaseTargets();
+        return false;
+    }
+    width_ = width;
+    height_ = height;
+    hasFrame_ = false;
+    return true;
+}
+
+void Renderer::RequestScreenshot(const std::string& file, long frame) {
+    screenshotFile_ = file;
+    screenshotFrame_ = std::max(1L, frame);
+}
+
+void Renderer::OnRender() {
+    long frame = Time::frameCount();
+    bool screenshotDue = screenshotPending() && frame >= screenshotFrame_;
+    if (!renderEveryFrame_ && !window_.visible() && !screenshotDue) return;
+    RenderFrame();
+    if (screenshotDue) {
+        std::string file = screenshotFile_;
+        screenshotFile_.clear();
+        if (SavePng(file))
+            Log::Info("Screenshot of frame " + std::to_string(frame) + " written to " + file + " (" +
+                      std::to_string(stats_.drawCalls) + " draw calls, " + std::to_string(stats_.meshes) + " meshes, " +
+                      std::to_string(stats_.triangles) + " triangles, " + std::to_string(stats_.uiQuads) + " UI quads)");
+    }
+    if (window_.visible()) Present();
+}
+
+void Renderer::RenderFrame() {
+    std::string error;
+    if (!EnsureTargets(Screen::width(), Screen::height(), error)) {
+        if (lastError_ != error) Log::Error(error);
+        lastError_ = error;
+        return;
+    }
+    stats_ = RenderStats{};
+    std::vector<Camera*> cameras = Camera::allCameras();
+    Camera* focus = Camera::main();
+    if (!focus && !cameras.empty()) focus = cameras.front();
+    meshes_->BeginFrame(Light::main(), focus, stats_);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
+    glViewport(0, 0, width_, height_);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    for (Camera* cam : cameras) {
+        if (cam->clearColor) {
+            const Color& c = cam->backgroundColor;
+            glClearColor(c.r, c.g, c.b, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        } else {
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+        // A camera's canvases lie behind the meshes it draws on its layers
+        // (3D pictures in screens stand in front of their panels).
+        if (ui_->Draw(cam, *textures_, stats_)) glClear(GL_DEPTH_BUFFER_BIT);
+        meshes_->Draw(*cam, *textures_, stats_);
+        effects_->Draw(*cam, stats_);
+    }
+    const DebugDraw* debug = Engine::Current() ? Engine::Current()->FindSystem<DebugDraw>() : nullptr;
+    if (debug && focus) debug_->DrawWorld(*debug, *focus, width_, height_, stats_);
+    ui_->Draw(nullptr, *textures_, stats_);
+    if (debug) debug_->DrawScreen(*debug, width_, height_, stats_);
+
+    if (samples_ > 1) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    hasFrame_ = true;
+    framesRendered_ += 1;
+}
+
+void Renderer::Finish() { glFinish(); }
+
+void Renderer::Present() {
+    if (!hasFrame_) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, samples_ > 1 ? resolveFbo_ : drawFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    int w = window_.drawableWidth(), h = window_.drawableHeight();
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    window_.Present();
+}
+
+bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+    if (!hasFrame_) return false;
+    width = width_;
+    height = height_;
+    std::vector<uint8_t> raw(static_cast<size_t>(width) * height * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, samples_ > 1 ? resolveFbo_ : drawFbo_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    rgba.resize(raw.size());
+    const size_t row = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y) std::memcpy(&rgba[y * row], &raw[(height - 1 - y) * row], row);
+    // Blending leaves alpha below 255 where see-through things were drawn.
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    return true;
+}
+
+bool Renderer::SavePng(const std::string& file) {
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    std::string error;
+    if (!ReadPixels(rgba, w, h)) error = "no frame has been drawn yet";
+    else PngFile::Write(file, rgba, w, h, error);
+    if (error.empty()) {
+        screenshotsWritten_ += 1;
+        return true;
+    }
+    lastError_ = "Screenshot: " + error;
+    Log::Error(lastError_);
+    return false;
+}
+
+}  // namespace orvo

@@ -1,0 +1,95 @@
+#pragma once
+// Draws the scene every frame (after LateUpdate) into an offscreen frame
+// of Screen's size: for each enabled camera in depth order its clear, the
+// canvases it renders, its meshes (by culling mask), trails and particles;
+// then the debug world lines with the main camera, the canvases without a
+// camera over everything and the debug screen lines over those. The frame is shown
+// in the window when the window is visible, and can be read back or
+// written to a PNG.
+//
+// It exists only where a GL context does: create it on a window's surface
+// (whose context must stay current and outlive it). A headless run makes
+// neither.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/EngineSystem.h"
+#include "platform/RenderStats.h"
+
+namespace orvo {
+
+class DebugDrawPass;
+class EffectPass;
+class MeshPass;
+class TextureCache;
+class RenderSurface;
+class UIPass;
+
+struct RendererSettings {
+    // Multisampling of the offscreen frame (0 or 1: none); lowered to what
+    // the driver offers.
+    int msaaSamples = 4;
+};
+
+class Renderer : public EngineSystem {
+public:
+    // Null with `error` set when the shaders or frame buffers cannot be made.
+    static std::unique_ptr<Renderer> Create(RenderSurface& window, const RendererSettings& settings, std::string& error);
+    ~Renderer() override;
+
+    void OnRender() override;
+    int order() const override { return 100; }
+
+    // Off: frames are drawn only when the window is visible or a screenshot
+    // is due (a hidden window then costs nothing per frame). On by default.
+    void SetRenderEveryFrame(bool value) { renderEveryFrame_ = value; }
+    bool renderEveryFrame() const { return renderEveryFrame_; }
+
+    // Writes frame `frame` (Time::frameCount(), counted from 1) to `file`.
+    void RequestScreenshot(const std::string& file, long frame);
+    bool screenshotPending() const { return !screenshotFile_.empty(); }
+    // Files written so far; failures go to the log and to lastError().
+    int screenshotsWritten() const { return screenshotsWritten_; }
+    const std::string& lastError() const { return lastError_; }
+
+    // Draws the scene now.
+    void RenderFrame();
+    // Waits until the driver has finished every drawing command (timing).
+    void Finish();
+    // The last drawn frame, top row first, alpha forced to 255.
+    bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
+    bool SavePng(const std::string& file);
+
+    const RenderStats& lastStats() const { return stats_; }
+    long framesRendered() const { return framesRendered_; }
+    int msaaSamples() const { return samples_; }
+
+private:
+    explicit Renderer(RenderSurface& window);
+    bool Init(const RendererSettings& settings, std::string& error);
+    bool EnsureTargets(int width, int height, std::string& error);
+    void ReleaseTargets();
+    void Present();
+
+    RenderSurface& window_;
+    std::unique_ptr<TextureCache> textures_;
+    std::unique_ptr<MeshPass> meshes_;
+    std::unique_ptr<EffectPass> effects_;
+    std::unique_ptr<UIPass> ui_;
+    std::unique_ptr<DebugDrawPass> debug_;
+    unsigned drawFbo_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;  // multisampled when samples_ > 1
+    unsigned resolveFbo_ = 0, resolveColor_ = 0;
+    int width_ = 0, height_ = 0;
+    int samples_ = 0;
+    bool renderEveryFrame_ = true;
+    bool hasFrame_ = false;
+    std::string screenshotFile_;
+    long screenshotFrame_ = 0;
+    int screenshotsWritten_ = 0;
+    std::string lastError_;
+    RenderStats stats_;
+    long framesRendered_ = 0;
+};
+
+}  // namespace orvo
