@@ -14,9 +14,9 @@
 //             the GL renderer, OpenAL sound (device, loopback, silent), SDL
 //             rumble, locale and browser (src/platform/desktop); --headless
 //             still runs it without a window at run time
-//   web       (next) a WebGL 2 canvas, touches from the page, browser
-//             storage synced after each committed write, one frame per
-//             animation frame
+//   web       (emscripten, make web) a WebGL 2 canvas, touches from the
+//             page, browser storage synced after each committed write, one
+//             frame per animation frame, no threads (src/platform/web)
 // What a backend cannot do it answers with "not available" (a null and an
 // error text); the game carries on.
 //
@@ -126,9 +126,11 @@ public:
     // --- Data folder ---
     // Where the player's saved data lives unless --data-dir says otherwise.
     virtual std::string DefaultDataPath() const = 0;
-    // After a committed write to `file` in the data folder: returns once the
-    // write survives the end of the program (or the page). The file system
-    // already gives that on the desktop; a browser syncs its storage here.
+    // After a committed write to `file` in the data folder: the write must
+    // survive the end of the program (or the page). The file system already
+    // gives that on the desktop; a browser cannot wait for its storage and
+    // starts a sync within a fraction of a second (the page also syncs when
+    // it is hidden or left).
     virtual void MakeDurable(const std::string& file) = 0;
 
     // --- HTTP ---
