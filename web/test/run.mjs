@@ -232,31 +232,43 @@ async function firstVisitWithRealTouches(base) {
   }
 }
 
+// Frames per second while the bot plays: in real time (each frame's time
+// is what it took, so a slow frame brings more physics steps) and at the
+// fixed frame time (the drawing and one frame's work only).
 async function framesPerSecond(base) {
-  console.log('frames per second in play (real time, 720 × 1280 on SwiftShader)');
-  const browser = await launch(freshProfile('fps'));
-  try {
-    const state = await openPage(browser);
-    const { page } = state;
-    // The bot plays (real frame times): it swipes and flicks like a player.
-    await page.goto(`${base}/?seed=1&autoplay`, { waitUntil: 'load' });
-    await waitForLine(state, 'autoplay: tap Middle/StartUI/PlayBut', 60000);
-    const f0 = await frames(state);
-    const t0 = Date.now();
-    await new Promise((r) => setTimeout(r, 5000));
-    const f1 = await frames(state);
-    figures.framesPerSecondInPlay = Number(((f1 - f0) / ((Date.now() - t0) / 1000)).toFixed(1));
-    const metrics = await page.metrics();
-    const wasmBytes = await page.evaluate(() => window.Module.HEAPU8.length);
-    figures.memory = { wasmHeapBytes: wasmBytes, jsHeapUsedBytes: metrics.JSHeapUsedSize,
-                       jsHeapTotalBytes: metrics.JSHeapTotalSize };
-    console.log(`  figure ${figures.framesPerSecondInPlay} frames/s in play; wasm heap ` +
-                `${(wasmBytes / 1048576).toFixed(0)} MB, JS heap ${(metrics.JSHeapUsedSize / 1048576).toFixed(1)} MB`);
-    check(figures.framesPerSecondInPlay > 0, 'frames run in play');
-    reportProblems(state, 'frames per second');
-  } finally {
-    await browser.close();
+  console.log('frames per second in play (720 × 1280 on SwiftShader)');
+  figures.framesPerSecondInPlay = {};
+  for (const [name, query] of [['realTime', '?seed=1&autoplay'], ['fixedFrame', '?seed=1&autoplay&fixed-frame']]) {
+    const browser = await launch(freshProfile('fps'));
+    try {
+      const state = await openPage(browser);
+      const { page } = state;
+      await page.goto(`${base}/${query}`, { waitUntil: 'load' });
+      await waitForLine(state, 'autoplay: tap Middle/StartUI/PlayBut', 120000);
+      await new Promise((r) => setTimeout(r, 1000));
+      const f0 = await frames(state);
+      const t0 = Date.now();
+      await new Promise((r) => setTimeout(r, 6000));
+      const f1 = await frames(state);
+      const fps = Number(((f1 - f0) / ((Date.now() - t0) / 1000)).toFixed(1));
+      figures.framesPerSecondInPlay[name] = fps;
+      if (name === 'realTime') {
+        const metrics = await page.metrics();
+        const wasmBytes = await page.evaluate(() => window.Module.HEAPU8.length);
+        figures.memory = { wasmHeapBytes: wasmBytes, jsHeapUsedBytes: metrics.JSHeapUsedSize,
+                           jsHeapTotalBytes: metrics.JSHeapTotalSize };
+        console.log(`  figure memory: wasm heap ${(wasmBytes / 1048576).toFixed(0)} MB, JS heap ` +
+                    `${(metrics.JSHeapUsedSize / 1048576).toFixed(1)} MB used`);
+      }
+      console.log(`  figure ${fps} frames/s in play (${name}; load average ${os.loadavg()[0].toFixed(1)} ` +
+                  `on ${os.cpus().length} cores)`);
+      check(fps > 0, `frames run in play (${name})`);
+      reportProblems(state, `frames per second (${name})`);
+    } finally {
+      await browser.close();
+    }
   }
+  figures.loadAverage = os.loadavg()[0];
 }
 
 // The bot's recorded level 1, played by the game's own script player at
