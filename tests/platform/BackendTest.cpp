@@ -12,6 +12,7 @@
 
 #include "TestEngine.h"
 #include "platform/Application.h"
+#include "platform/EventLog.h"
 #include "platform/Haptics.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/MainThreadDispatcher.h"
@@ -87,6 +88,15 @@ TEST_F(BackendTest, EveryCommittedWriteOfAStoreFileIsMadeDurable) {
     auto memory = SettingsStore::OpenInMemory();
     memory->SetInt("Coin", 1);
     EXPECT_EQ(host->durable.size(), afterOpen + 4) << "a store in memory has nothing to keep";
+}
+
+TEST_F(BackendTest, EveryKeptAnalyticsEventIsMadeDurable) {
+    TempDir dir;
+    const std::string file = dir.str() + "/analytics.sqlite3";
+    EventLog log(file, "test: ");
+    log.Record("RankCount", "PlayerRank", "3");
+    log.Record("RankCount", "PlayerRank", "4");
+    EXPECT_EQ(host->durable, (std::vector<std::string>{file, file}));
 }
 
 TEST_F(BackendTest, OnlyCheckedWebAddressesReachTheHost) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/Backend.h"
 #include "platform/Log.h"
 
 namespace fs = std::filesystem;
@@ -105,6 +106,7 @@ void EventLog::Record(const std::string& name, const std::string& parameterName,
         rc = sqlite3_step(insert);
     }
     if (rc != SQLITE_DONE) Log::Error(prefix_ + "event \"" + name + "\" not kept: " + sqlite3_errmsg(db_));
+    else if (!inMemory_) Backend::Current().MakeDurable(path_);
     sqlite3_finalize(insert);
 }
 

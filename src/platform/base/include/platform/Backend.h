@@ -3,8 +3,8 @@
 // touches the machine goes through it: the window with its GL context and
 // its input events, the sound device, haptics, the locale, opening web
 // addresses, the data folder and durable writes, HTTP, threads and the frame
-// loop. Rooms above base call Backend::Current(); no room but a backend
-// includes SDL, GL or OpenAL.
+// loop. The engine calls Backend::Current(); SDL and OpenAL are included by
+// the desktop backend only, GL by the render room that backends draw with.
 //
 // One implementation is chosen at build time (CMake ORVO_BACKEND):
 //   headless  no window, no GL, no sound card: a silent sound device, no
