@@ -402,6 +402,69 @@ async function remoteConfiguration(base, port) {
   }
 }
 
+// A phone turns, and pages go to the background: the canvas follows the
+// screen without stretching (letterboxed when wider than portrait), the
+// page never scrolls or zooms, and a hidden page plays no frames.
+async function phoneBehaviour(base) {
+  console.log('rotation, letterbox, no scrolling, paused while hidden');
+  const browser = await launch(freshProfile('phone'));
+  try {
+    const state = await openPage(browser);
+    const { page } = state;
+    await page.goto(`${base}/?seed=1`, { waitUntil: 'load' });
+    await waitFor('the first frame', () => page.evaluate(() => window.orvoTimes && window.orvoTimes.firstFrame), 60000);
+    const geometry = () => page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      const r = c.getBoundingClientRect();
+      return { w: c.width, h: c.height, cssW: r.width, cssH: r.height, left: r.left, top: r.top };
+    });
+    await page.setViewport({ ...VIEW, width: 640, height: 360 });
+    const landscape = await waitFor('the canvas to follow the turn', async () => {
+      const g = await geometry();
+      return g.h === 720 ? g : null;
+    }, 20000).catch(() => null);
+    check(landscape && landscape.cssH === 360 && Math.abs(landscape.cssW - 203) <= 1 &&
+          Math.abs(landscape.left - (640 - landscape.cssW) / 2) <= 1 && Math.abs(landscape.w - 2 * landscape.cssW) <= 2,
+          `landscape: a centred portrait canvas, not stretched (${JSON.stringify(landscape)})`);
+    await page.setViewport(VIEW);
+    const portrait = await waitFor('the canvas to turn back', async () => {
+      const g = await geometry();
+      return g.w === 720 && g.h === 1280 ? g : null;
+    }, 20000).catch(() => null);
+    check(portrait && portrait.cssW === 360 && portrait.cssH === 640, `portrait again: the whole screen (${JSON.stringify(portrait)})`);
+    await page.touchscreen.touchStart(180, 500);
+    await page.touchscreen.touchMove(180, 200);
+    await page.touchscreen.touchEnd();
+    const still = await page.evaluate(() => ({
+      scroll: window.scrollY + window.scrollX, scale: window.visualViewport ? window.visualViewport.scale : 1,
+      touchAction: getComputedStyle(document.body).touchAction, select: getComputedStyle(document.body).userSelect,
+    }));
+    check(still.scroll === 0 && still.scale === 1 && still.touchAction === 'none' && still.select === 'none',
+          `a swipe neither scrolls nor zooms, and nothing is selectable (${JSON.stringify(still)})`);
+    // Another tab in front: this page is hidden.
+    const other = await browser.newPage();
+    await other.bringToFront();
+    const hidden = await page.evaluate(() => document.visibilityState);
+    if (hidden === 'hidden') {
+      await waitForLine(state, 'Page hidden: frames paused', 10000);
+      const f0 = await frames(state);
+      await new Promise((r) => setTimeout(r, 1500));
+      const f1 = await frames(state);
+      check(f1 === f0, `no frames while hidden (${f0} → ${f1})`);
+      await page.bringToFront();
+      await waitForLine(state, 'Page shown: frames resumed', 10000);
+      const f2 = await frames(state);
+      await new Promise((r) => setTimeout(r, 1000));
+      check((await frames(state)) > f2, 'frames go on when shown again');
+    } else {
+      console.log(`  note this Chromium keeps a background tab ${hidden}; the pause is not checked here`);
+    }
+    reportProblems(state, 'phone behaviour');
+  } finally {
+    await browser.close();
+  }
+}
+
 async function noWebGL2(base) {
   console.log('a browser without WebGL 2 gets a clear message');
   const browser = await launch(freshProfile('nowebgl'), ['--disable-webgl2', '--disable-webgl']);
@@ -430,11 +493,21 @@ fs.mkdirSync(outDir, { recursive: true });
 const server = await startServer(webDir, 0, fixtures);
 const base = `http://127.0.0.1:${server.port}`;
 console.log(`serving ${webDir} at ${base}`);
-const steps = [measureDownload, () => firstVisitWithRealTouches(base), () => scriptedLevelAndKill(base),
-               () => damagedStore(base), () => remoteConfiguration(base, server.port), () => framesPerSecond(base),
-               () => noWebGL2(base)];
+const steps = {
+  download: measureDownload,
+  touch: () => firstVisitWithRealTouches(base),
+  script: () => scriptedLevelAndKill(base),
+  damaged: () => damagedStore(base),
+  remote: () => remoteConfiguration(base, server.port),
+  phone: () => phoneBehaviour(base),
+  fps: () => framesPerSecond(base),
+  nowebgl: () => noWebGL2(base),
+};
+// ORVO_WEB_TEST_ONLY=phone,remote runs only those steps.
+const only = (process.env.ORVO_WEB_TEST_ONLY || '').split(',').filter(Boolean);
 try {
-  for (const step of steps) {
+  for (const [name, step] of Object.entries(steps)) {
+    if (only.length && !only.includes(name)) continue;
     try {
       await step();
     } catch (e) {
