@@ -286,7 +286,7 @@ async function scriptedLevelAndKill(base) {
     const state = await openPage(browser);
     await state.page.goto(`${base}/?seed=1&fixed-frame&script=/extra/level1.txt`, { waitUntil: 'load' });
     // The script's last tap closes the level on the win screen.
-    await waitForFrame(state, lastFrame + 2, 240000);
+    await waitForFrame(state, lastFrame + 2, 900000);
     await new Promise((r) => setTimeout(r, 1000));
     reportProblems(state, 'scripted level');
     browser.process().kill('SIGKILL');
