@@ -7,6 +7,10 @@
 #              SOAK_SEEDS, SOAK_JOBS; not part of make test)
 # make fuzz  — build the libFuzzer targets (fuzz/), run each over its seed
 #              corpus; FUZZ_SECONDS=N then fuzzes each for N seconds
+# make web   — the game for a browser in build/web/ (emscripten; libraries
+#              from Debian's source packages, cached in build/web-deps)
+# make web-test  — drive build/web in headless Chromium (web/test/)
+# make web-serve — serve build/web on 127.0.0.1 and print the port
 JOBS ?= $(shell nproc)
 PRESET ?= debug
 PLAY_PRESET ?= dev
@@ -18,7 +22,7 @@ SOAK_LEVELS ?= 10000
 SOAK_SEEDS ?= 1,42,7
 SOAK_JOBS ?= 3
 
-.PHONY: play test deps build build-play asan tsan bench fuzz soak clean
+.PHONY: play test deps build build-play asan tsan bench fuzz soak clean web web-test web-serve
 
 deps:
 	@bash tools/setup-deps.sh
@@ -74,6 +78,19 @@ fuzz: deps
 	  build/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 $$dict \
 	    -artifact_prefix=build/fuzz/artifacts/$$t/ build/fuzz/corpus/$$t fuzz/corpus/$$t; \
 	done; fi
+
+web:
+	@JOBS=$(JOBS) bash tools/web-build.sh
+
+web/test/node_modules/.package-lock.json: web/test/package.json web/test/package-lock.json
+	cd web/test && npm ci --no-audit --no-fund
+
+web-test: web web/test/node_modules/.package-lock.json
+	cd web/test && node run.mjs ../../build/web
+
+web-serve:
+	@[ -f build/web/index.html ] || $(MAKE) web
+	node web/serve.mjs build/web $(PORT)
 
 clean:
 	rm -rf build

@@ -20,18 +20,32 @@
 # orvo_platform_internals orvo_platform plus the rooms' private headers and hidden libraries,
 #                      for the white-box tests, benchmarks and fuzz targets
 
-set(ORVO_BACKEND desktop CACHE STRING "The host backend of this build: desktop or headless")
-set_property(CACHE ORVO_BACKEND PROPERTY STRINGS desktop headless)
-if(NOT ORVO_BACKEND MATCHES "^(desktop|headless)$")
-  message(FATAL_ERROR "ORVO_BACKEND must be desktop or headless, not \"${ORVO_BACKEND}\"")
+#   web       (emscripten only: make web) WebGL 2 through SDL's emscripten video,
+#             OpenAL on Web Audio, IndexedDB storage, the browser's frame loop
+if(EMSCRIPTEN)
+  set(ORVO_BACKEND web CACHE STRING "The host backend of this build: web under emscripten")
+  if(NOT ORVO_BACKEND STREQUAL "web")
+    message(FATAL_ERROR "an emscripten build has the web backend only, not \"${ORVO_BACKEND}\"")
+  endif()
+  set(ORVO_BACKENDS web)
+else()
+  set(ORVO_BACKEND desktop CACHE STRING "The host backend of this build: desktop or headless")
+  set_property(CACHE ORVO_BACKEND PROPERTY STRINGS desktop headless)
+  if(NOT ORVO_BACKEND MATCHES "^(desktop|headless)$")
+    message(FATAL_ERROR "ORVO_BACKEND must be desktop or headless, not \"${ORVO_BACKEND}\"")
+  endif()
+  set(ORVO_BACKENDS headless desktop)
 endif()
 
 set(ORVO_ROOMS_DECLARED "")
 
 function(orvo_room name)
-  cmake_parse_arguments(ROOM "" "" "USES;HIDES;EXPOSES" ${ARGN})
+  cmake_parse_arguments(ROOM "" "" "USES;HIDES;EXPOSES;SKIPS" ${ARGN})
   set(dir ${CMAKE_SOURCE_DIR}/src/platform/${name})
   file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  foreach(skipped ${ROOM_SKIPS})
+    list(REMOVE_ITEM sources ${dir}/${skipped})
+  endforeach()
   add_library(orvo_${name} OBJECT ${sources})
   target_include_directories(orvo_${name} PUBLIC ${dir}/include)
   if(EXISTS ${dir}/private)
@@ -74,10 +88,23 @@ orvo_room(sdk      USES base math content graphics ui store)
 orvo_room(cloud    USES base content store)
 orvo_room(render   USES base math content physics graphics ui
                    HIDES PkgConfig::EPOXY)
+if(NOT EMSCRIPTEN)
 orvo_room(headless USES base
                    HIDES PkgConfig::HTTPLIB)
 orvo_room(desktop  USES base math input render headless
                    HIDES SDL2::SDL2 OpenAL::OpenAL ${CMAKE_DL_LIBS})
+else()
+  # The browser has SDL, GL ES and OpenAL too: the desktop room's window, its
+  # renderer drawing and its sound device serve the web backend. Its own
+  # backend (built on the headless one, whose HTTP is httplib) stays out.
+  orvo_room(desktop USES base math input render
+                    HIDES SDL2::SDL2 OpenAL::OpenAL
+                    SKIPS DesktopBackend.cpp)
+  orvo_room(web     USES base math input render desktop)
+  # It opens the desktop room's window and sound device, which are that
+  # room's private classes.
+  target_include_directories(orvo_web PRIVATE ${CMAKE_SOURCE_DIR}/src/platform/desktop/private)
+endif()
 
 target_compile_definitions(orvo_base PUBLIC
   ORVO_DEVELOPMENT_BUILD=$<BOOL:${ORVO_DEVELOPMENT_BUILD}>)
@@ -89,6 +116,7 @@ target_compile_definitions(orvo_base PUBLIC
 set(ORVO_ENGINE_ROOMS math base content physics graphics audio ui input store sdk cloud)
 set(ORVO_BACKEND_ROOMS_headless headless)
 set(ORVO_BACKEND_ROOMS_desktop render headless desktop)
+set(ORVO_BACKEND_ROOMS_web render desktop web)
 # A headless build does not even compile the rooms it does not link.
 if(ORVO_BACKEND STREQUAL "headless")
   set_target_properties(orvo_render orvo_desktop PROPERTIES EXCLUDE_FROM_ALL TRUE)
@@ -100,7 +128,7 @@ foreach(room ${ORVO_ENGINE_ROOMS})
 endforeach()
 
 # One object per backend: the factory of the build's backend.
-foreach(backend headless desktop)
+foreach(backend ${ORVO_BACKENDS})
   add_library(orvo_build_${backend} OBJECT src/platform/${backend}/build/BuildBackend.cpp)
   if(NOT backend STREQUAL ORVO_BACKEND AND NOT backend STREQUAL "headless")
     set_target_properties(orvo_build_${backend} PROPERTIES EXCLUDE_FROM_ALL TRUE)
@@ -125,7 +153,9 @@ function(orvo_platform_target target backend)
 endfunction()
 
 orvo_platform_target(orvo_platform ${ORVO_BACKEND})
-orvo_platform_target(orvo_platform_headless headless)
+if(NOT EMSCRIPTEN)
+  orvo_platform_target(orvo_platform_headless headless)
+endif()
 
 add_library(orvo_platform_internals INTERFACE)
 target_link_libraries(orvo_platform_internals INTERFACE orvo_platform)

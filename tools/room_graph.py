@@ -32,6 +32,8 @@ def declared_rooms():
         name, args = m.group(1), m.group(2).split()
         if name == "name":  # the function's own definition
             continue
+        if name in uses:  # declared again for another build (the web build's cut of desktop)
+            continue
         named, keyword = [], None
         for a in args:
             if a.isupper():

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs. As root it installs what is
 # missing with apt-get; otherwise it prints the one command to run and fails.
+#   tools/setup-deps.sh          the desktop build and its tests
+#   tools/setup-deps.sh --web    the web build's toolchain and browser (make web)
 set -euo pipefail
 
 PACKAGES=(
@@ -15,6 +17,21 @@ PACKAGES=(
   # rendering without a GPU (Mesa's llvmpipe), and a window without a display (xvfb-run)
   libgl1-mesa-dri xvfb xauth
 )
+
+# Kept apart: Chromium and emscripten are large and only the web build needs
+# them. tcl writes SQLite's amalgamation; dpkg-dev unpacks source packages;
+# cpio copies Bullet's headers.
+WEB_PACKAGES=(
+  emscripten node-acorn nodejs chromium tcl dpkg-dev cpio cmake ninja-build
+  nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev libstb-dev
+  fonts-dejavu-core fonts-wqy-microhei
+)
+if [ "${1:-}" = "--web" ]; then
+  PACKAGES=("${WEB_PACKAGES[@]}")
+  # Some machines carry a Node.js with its own npm; Debian's npm is only
+  # wanted where there is none.
+  command -v npm >/dev/null 2>&1 || PACKAGES+=(npm)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

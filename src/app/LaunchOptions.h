@@ -7,6 +7,7 @@
 
 struct LaunchOptions {
     bool headless = false;
+    bool fixedFrameTime = false; // a window's frames too take the fixed headless frame time
     long frames = -1;            // -1: until quit (headless default below)
     unsigned seed = 0;
     bool seedGiven = false;

@@ -89,6 +89,21 @@ int Launcher::SetUp() {
 }
 
 int Launcher::Run() {
+    if (int code = Start(); code >= 0) return code;
+    // A window runs on real time until it is closed (or --frames); headless
+    // runs (and --fixed-frame) use a fixed frame so that a seed and a script
+    // replay exactly. A browser never returns from RunFrames: what follows
+    // the last frame happens inside it.
+    Backend::Current().RunFrames([this] {
+        const bool realTime = inWindow_ && !options_.fixedFrameTime;
+        if (RunFrame(realTime ? windowed_->NextFrameTime() : kHeadlessFrameTime)) return true;
+        exitCode_ = Finish();
+        return false;
+    });
+    return exitCode_;
+}
+
+int Launcher::Start() {
     try {
         if (int code = SetUp(); code != ExitCode::Success) return code;
     } catch (const std::exception& e) {
@@ -114,32 +129,35 @@ int Launcher::Run() {
         bot_ = std::make_unique<AutoplayBot>(options_.seed, options_.levels);
         engine_->AddSystem(bot_.get());
     }
-    bool inWindow = windowed_ && windowed_->visible();
-    long frames = options_.frames;
+    inWindow_ = windowed_ && windowed_->visible();
+    frames_ = options_.frames;
     // An autoplay run for a number of levels ends when they are closed (or
     // when the bot stalls).
     bool untilLevels = bot_ && options_.levels > 0;
-    if (frames < 0 && !inWindow && !untilLevels) frames = LaunchOptions::kDefaultHeadlessFrames;
-    long played = 0;
-    // A window runs on real time until it is closed (or --frames); headless
-    // runs use a fixed frame so that a seed and a script replay exactly.
-    Backend::Current().RunFrames([&] {
-        if (frames >= 0 && played >= frames) return false;
-        if (Application::failure() && !ShowFailure()) return false;
-        if (inWindow && windowed_->closeRequested()) return false;
-        engine_->Frame(inWindow ? windowed_->NextFrameTime() : kHeadlessFrameTime);
-        ++played;
-        if (script_ && script_->failed()) return false;  // the script logged why, with its line
-        if (bot_ && (bot_->finished() || bot_->stalled())) return false;  // a stall is logged by the bot
-        return true;
-    });
-    const bool summaryWritten = WriteSummary(played);
+    if (frames_ < 0 && !inWindow_ && !untilLevels) frames_ = LaunchOptions::kDefaultHeadlessFrames;
+    played_ = 0;
+    return -1;
+}
+
+bool Launcher::RunFrame(float unscaledDeltaTime) {
+    if (frames_ >= 0 && played_ >= frames_) return false;
+    if (Application::failure() && !ShowFailure()) return false;
+    if (inWindow_ && windowed_->closeRequested()) return false;
+    engine_->Frame(unscaledDeltaTime);
+    ++played_;
+    if (script_ && script_->failed()) return false;  // the script logged why, with its line
+    if (bot_ && (bot_->finished() || bot_->stalled())) return false;  // a stall is logged by the bot
+    return true;
+}
+
+int Launcher::Finish() {
+    const bool summaryWritten = WriteSummary(played_);
     if (Application::failure()) return ExitCode::StartupFailed;  // logged when it was reported
     if (script_ && script_->failed()) return ExitCode::ScriptFailed;
     if (bot_ && bot_->stalled()) return ExitCode::BotStalled;
     if (!options_.screenshotFile.empty() && (!windowed_ || windowed_->screenshotMissing())) {
         Log::Error("Screenshot: frame " + std::to_string(options_.screenshotFrame) + " was not written to " +
-                   options_.screenshotFile + " (the run had " + std::to_string(played) + " frames)");
+                   options_.screenshotFile + " (the run had " + std::to_string(played_) + " frames)");
         return ExitCode::ScreenshotMissing;
     }
     if (!summaryWritten) return ExitCode::OutputFailed;

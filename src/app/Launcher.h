@@ -25,7 +25,19 @@ public:
     // Returns the process exit code.
     int Run();
 
+    // The exit code once the run is over (a browser's run ends inside the
+    // backend's frame loop, after Run() has handed it the frames).
+    int exitCode() const { return exitCode_; }
+
 private:
+    // Run() in steps: Start() returns an exit code when the run is over
+    // before its first frame, else -1; RunFrame(seconds) plays one frame and
+    // says whether the run goes on; Finish() writes the summary and returns
+    // the exit code.
+    int Start();
+    bool RunFrame(float unscaledDeltaTime);
+    int Finish();
+
     // Each returns an ExitCode: Success to go on.
     int SetUp();
     bool SetUpTouches();
@@ -46,4 +58,8 @@ private:
     std::unique_ptr<AutoplayBot> bot_;       // --autoplay
     std::unique_ptr<WindowedRun> windowed_;  // null when headless
     bool failureShown_ = false;
+    bool inWindow_ = false;
+    long frames_ = -1;  // frames to play; -1 until the run ends otherwise
+    long played_ = 0;
+    int exitCode_ = 0;
 };

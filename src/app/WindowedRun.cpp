@@ -76,8 +76,12 @@ float WindowedRun::NextFrameTime() {
         last_ = now;
         return static_cast<float>(kShortestFrame);
     }
+    if (Backend::Current().TakeFramesResumed()) {
+        last_ = now;
+        return static_cast<float>(kShortestFrame);
+    }
     double elapsed = std::chrono::duration<double>(now - last_).count();
-    if (elapsed < kShortestFrame) {
+    if (elapsed < kShortestFrame && !Backend::Current().pacesFrames()) {
         std::this_thread::sleep_for(std::chrono::duration<double>(kShortestFrame - elapsed));
         now = clock::now();
         elapsed = std::chrono::duration<double>(now - last_).count();

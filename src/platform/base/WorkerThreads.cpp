@@ -21,6 +21,9 @@ bool WorkerThreads::Run(std::function<void()> work) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (closed_) return false;
     threads_.push_back(Backend::Current().StartThread([work = std::move(work)] {
+        // A host without threads runs this on the main thread: the flag
+        // holds only while the work runs.
+        const bool outer = t_isWorker;
         t_isWorker = true;
         try {
             work();
@@ -29,6 +32,7 @@ bool WorkerThreads::Run(std::function<void()> work) {
         } catch (...) {
             Log::Error("Worker task failed with an unknown exception");
         }
+        t_isWorker = outer;
     }));
     return true;
 }
@@ -65,5 +69,9 @@ void WorkerThreads::Close() {
 }
 
 bool WorkerThreads::IsWorkerThread() { return t_isWorker; }
+
+bool WorkerThreads::hasThreads() { return Backend::Current().hasThreads(); }
+
+bool WorkerThreads::RunQueuedWork() { return Backend::Current().RunQueuedWork(); }
 
 }  // namespace orvo

@@ -114,7 +114,8 @@ Task<void> FirebaseRemoteConfig::FetchAsync(std::chrono::seconds cacheExpiration
     const RemoteConfigEndpoint endpoint = *settings_.endpoint;
     const std::chrono::seconds timeout = settings_.timeout;
     const bool started = workers && workers->Run([this, source, endpoint, timeout, stop = workers->stopToken()] {
-        FinishFetch(source, RemoteConfigHttp::Fetch(endpoint, timeout, stop));
+        RemoteConfigHttp::FetchAsync(endpoint, timeout, stop,
+                                     [this, source](const RemoteConfigAnswer& answer) { FinishFetch(source, answer); });
     });
     if (!started) {
         {

@@ -76,8 +76,8 @@ RemoteConfigAnswer RemoteConfigHttp::ReadValues(const std::string& body) {
     return answer;
 }
 
-RemoteConfigAnswer RemoteConfigHttp::Fetch(const RemoteConfigEndpoint& endpoint, std::chrono::seconds timeout,
-                                           std::stop_token stop) {
+namespace {
+HttpRequest RequestFor(const RemoteConfigEndpoint& endpoint, std::chrono::seconds timeout, std::stop_token stop) {
     HttpRequest request;
     request.origin = endpoint.origin();
     request.target = endpoint.target();
@@ -88,20 +88,36 @@ RemoteConfigAnswer RemoteConfigHttp::Fetch(const RemoteConfigEndpoint& endpoint,
         request.password = endpoint.password();
     }
     request.timeoutSeconds = static_cast<double>(timeout.count());
-    request.connectSeconds = static_cast<double>(std::min(timeout, kLongestConnect).count());
-    request.stop = stop;
-    request.maximumBodyBytes = kMaximumAnswerBytes;
-    const HttpResponse response = Backend::Current().Get(request);
+    request.connectSeconds = static_cast<double>(std::min(timeout, RemoteConfigHttp::kLongestConnect).count());
+    request.stop = std::move(stop);
+    request.maximumBodyBytes = RemoteConfigHttp::kMaximumAnswerBytes;
+    return request;
+}
+
+RemoteConfigAnswer AnswerFrom(const HttpResponse& response) {
     if (!response.error.empty()) return Failed(response.error);
     if (response.status == 429) {
         RemoteConfigAnswer answer;
         answer.outcome = RemoteConfigAnswer::Outcome::Throttled;
-        answer.retryAfter = RetryAfter(response.header("Retry-After"), std::chrono::system_clock::now());
+        answer.retryAfter =
+            RemoteConfigHttp::RetryAfter(response.header("Retry-After"), std::chrono::system_clock::now());
         answer.reason = "HTTP 429";
         return answer;
     }
     if (response.status != 200) return Failed("HTTP " + std::to_string(response.status));
-    return ReadValues(response.body);
+    return RemoteConfigHttp::ReadValues(response.body);
+}
+}  // namespace
+
+RemoteConfigAnswer RemoteConfigHttp::Fetch(const RemoteConfigEndpoint& endpoint, std::chrono::seconds timeout,
+                                           std::stop_token stop) {
+    return AnswerFrom(Backend::Current().Get(RequestFor(endpoint, timeout, std::move(stop))));
+}
+
+void RemoteConfigHttp::FetchAsync(const RemoteConfigEndpoint& endpoint, std::chrono::seconds timeout,
+                                  std::stop_token stop, std::function<void(const RemoteConfigAnswer&)> done) {
+    Backend::Current().GetAsync(RequestFor(endpoint, timeout, std::move(stop)),
+                                [done = std::move(done)](const HttpResponse& response) { done(AnswerFrom(response)); });
 }
 
 }  // namespace orvo

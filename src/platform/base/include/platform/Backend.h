@@ -14,9 +14,9 @@
 //             the GL renderer, OpenAL sound (device, loopback, silent), SDL
 //             rumble, locale and browser (src/platform/desktop); --headless
 //             still runs it without a window at run time
-//   web       (next) a WebGL 2 canvas, touches from the page, browser
-//             storage synced after each committed write, one frame per
-//             animation frame
+//   web       (emscripten, make web) a WebGL 2 canvas, touches from the
+//             page, browser storage synced after each committed write, one
+//             frame per animation frame, no threads (src/platform/web)
 // What a backend cannot do it answers with "not available" (a null and an
 // error text); the game carries on.
 //
@@ -137,21 +137,34 @@ public:
     // --- Data folder ---
     // Where the player's saved data lives unless --data-dir says otherwise.
     virtual std::string DefaultDataPath() const = 0;
-    // After a committed write to `file` in the data folder: returns once the
-    // write survives the end of the program (or the page). The file system
-    // already gives that on the desktop; a browser syncs its storage here.
+    // After a committed write to `file` in the data folder: the write must
+    // survive the end of the program (or the page). The file system already
+    // gives that on the desktop; a browser cannot wait for its storage and
+    // starts a sync within a fraction of a second (the page also syncs when
+    // it is hidden or left).
     virtual void MakeDurable(const std::string& file) = 0;
 
     // --- HTTP ---
     // A GET that waits for the answer (or its timeout or stop); redirects
     // are not followed and https certificates are checked. Any thread.
     virtual HttpResponse Get(const HttpRequest& request) = 0;
+    // The same GET, its answer given to `done`: on the calling thread before
+    // returning where Get waits (desktop, headless), later on the main
+    // thread where nothing may wait (a browser's fetch). Any thread.
+    virtual void GetAsync(const HttpRequest& request, std::function<void(const HttpResponse&)> done) {
+        done(Get(request));
+    }
 
     // --- Threads ---
     // Starts `work` off the main thread; the caller joins the thread it gets.
     // A host without threads runs `work` later on the main thread, between
     // frames, and gives back a thread that is not joinable. Any thread.
     virtual std::thread StartThread(std::function<void()> work) = 0;
+    // False on a host whose StartThread queues the work for the main thread.
+    virtual bool hasThreads() const { return true; }
+    // Such a host runs the oldest queued work now (a task waited for is done
+    // that way) and returns true; false when none is queued (logged).
+    virtual bool RunQueuedWork() { return false; }
 
     // --- The frame loop ---
     // Calls `frame` until it returns false. The desktop and headless hosts
@@ -159,6 +172,12 @@ public:
     // and never returns to the caller, so what must follow the last frame
     // belongs in it.
     virtual void RunFrames(const std::function<bool()>& frame) = 0;
+    // True where the host gives the frames their pace (a browser's animation
+    // frames): the launcher then does not wait between frames.
+    virtual bool pacesFrames() const { return false; }
+    // True once after the host paused the frames (a hidden page): the time
+    // in between is not game time.
+    virtual bool TakeFramesResumed() { return false; }
 };
 
 // Made by the one backend the build links (its BuildBackend.cpp); called

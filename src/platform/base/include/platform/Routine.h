@@ -8,16 +8,31 @@
 //       co_await NextFrame{};
 //   }
 //   StartCoroutine("Blink", Blink());
-#include <coroutine>
 #include <exception>
 #include <utility>
+
+// The web build's compiler (emscripten 3.1: clang 14 and its libc++) still
+// keeps coroutines under std::experimental.
+#if __has_include(<coroutine>)
+#include <coroutine>
+namespace orvo::coro {
+using std::coroutine_handle;
+using std::suspend_always;
+}  // namespace orvo::coro
+#else
+#include <experimental/coroutine>
+namespace orvo::coro {
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+}  // namespace orvo::coro
+#endif
 
 namespace orvo {
 
 class Routine {
 public:
     struct promise_type;
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     enum class Wait { None, Frame, Seconds, RealSeconds, Child };
 
@@ -30,8 +45,8 @@ public:
         std::exception_ptr error;
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
     };

@@ -62,6 +62,14 @@ public:
     // for a task that a later frame completes.
     void Wait() const {
         std::unique_lock<std::mutex> lock(state_->mutex);
+        // Where work has no threads of its own (a browser), waiting is
+        // doing the queued work until the task is done.
+        while (state_->status == TaskStatus::Running && !WorkerThreads::hasThreads()) {
+            lock.unlock();
+            const bool ran = WorkerThreads::RunQueuedWork();
+            lock.lock();
+            if (!ran) return;  // nothing queued can finish it (logged)
+        }
         state_->done.wait(lock, [&] { return state_->status != TaskStatus::Running; });
     }
     // Waits; the value of a task that ran to completion, else Value{}.

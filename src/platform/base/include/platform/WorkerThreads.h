@@ -42,6 +42,14 @@ public:
     // True on a thread started by Run (of any WorkerThreads).
     static bool IsWorkerThread();
 
+    // False where Run queues the work for the main thread instead of
+    // starting a thread (the web build: a page without cross-origin
+    // isolation has no threads).
+    static bool hasThreads();
+    // Without threads: runs the oldest queued work now and returns true;
+    // false (logged) when none is queued. With threads: false.
+    static bool RunQueuedWork();
+
 private:
     std::mutex mutex_;
     bool closed_ = false;

@@ -9,6 +9,7 @@
 // at once, or once its connection is made (kLongestConnect at most).
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <stop_token>
 #include <string>
 
@@ -32,6 +33,10 @@ public:
 
     static RemoteConfigAnswer Fetch(const RemoteConfigEndpoint& endpoint, std::chrono::seconds timeout,
                                     std::stop_token stop = {});
+    // The same, answered through `done`: at once on the calling thread where
+    // the host's GET waits, later on the main thread in a browser.
+    static void FetchAsync(const RemoteConfigEndpoint& endpoint, std::chrono::seconds timeout, std::stop_token stop,
+                           std::function<void(const RemoteConfigAnswer&)> done);
 
     // The body of a 200 answer.
     static RemoteConfigAnswer ReadValues(const std::string& body);

@@ -4,6 +4,7 @@
 // game time. A tween dies silently with its target.
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/Ease.h"
 #include "platform/Ref.h"
