@@ -69,8 +69,10 @@ endfunction()
 
 # Lowest first.
 orvo_room(math)
+# fmt is public: platform/Log.h formats the game's lines with it (spdlog,
+# which writes them, stays hidden).
 orvo_room(base     USES math
-                   EXPOSES Threads::Threads
+                   EXPOSES Threads::Threads fmt::fmt
                    HIDES spdlog::spdlog)
 orvo_room(content  USES base math
                    EXPOSES nlohmann_json::nlohmann_json)

@@ -19,7 +19,8 @@ import sys
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PLATFORM = os.path.join(ROOT, "src", "platform")
 INCLUDE = re.compile(r'#include\s+"platform/([A-Za-z0-9_]+)\.h"')
-# The libraries a room hides: each header of theirs may appear in one room only.
+# The libraries a room hides (or, like fmt from base, exposes): each header of
+# theirs may be included in one room only.
 LIBRARY = re.compile(r'#include\s+<((?:SDL2?/?|epoxy/|btBullet|BulletCollision/|BulletDynamics/|LinearMath/|AL/|'
                      r'sqlite3|stb/|sndfile|httplib|spdlog/|fmt/)[^>]*)>')
 ROOM_CALL = re.compile(r"orvo_room\((\w+)([^)]*)\)", re.S)

@@ -7,9 +7,9 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
-  # the engine layer's libraries (fmt comes with spdlog, which formats with it)
+  # the engine layer's libraries (fmt formats the log lines, spdlog writes them)
   libsdl2-dev libepoxy-dev libbullet-dev libopenal-dev libsndfile1-dev
-  libsqlite3-dev nlohmann-json3-dev libstb-dev libspdlog-dev libcli11-dev libcpp-httplib-dev
+  libsqlite3-dev nlohmann-json3-dev libstb-dev libspdlog-dev libfmt-dev libcli11-dev libcpp-httplib-dev
   # tests and benchmarks; glslangValidator checks the shaders for GL core and GL ES
   libgtest-dev libgmock-dev libbenchmark-dev glslang-tools
   # make fuzz: clang, its libFuzzer and sanitizer runtimes, llvm-symbolizer for readable reports

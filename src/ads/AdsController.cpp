@@ -65,7 +65,7 @@ bool AdsController::PassesGate(const std::string& Name) {
 }
 
 void AdsController::Play(const std::string& Name) {
-    Log::Info("PlayAds:" + Name);
+    Log::Info("PlayAds:{}", Name);
     if (!PassesGate(Name)) return;
     const AdsInfo* info = FindAdsInfo(Name);
     if (!info) return;
@@ -73,7 +73,7 @@ void AdsController::Play(const std::string& Name) {
 }
 
 void AdsController::StraightPlay(const std::string& Name) {
-    Log::Info("StraightPlayAds:" + Name);
+    Log::Info("StraightPlayAds:{}", Name);
     const AdsInfo* info = FindAdsInfo(Name);
     if (!info) return;
     FindPlayAds(info->AdsType, Name);
@@ -110,7 +110,7 @@ void AdsController::FindPlayAds(AdsType adsType, const std::string& Name) {
 }
 
 void AdsController::LoadAds(const std::string& name) {
-    Log::Info("LoadAds:" + name);
+    Log::Info("LoadAds:{}", name);
     if (const AdsInfo* info = FindAdsInfo(name)) FindLoadAds(info->AdsType, name);
 }
 
@@ -143,6 +143,6 @@ bool AdsController::IsLoaded(const std::string& Name) {
         for (auto& center : RewardAdsCenter_Ins)
             if (center->Name == Name) return center->IsLoaded();
     }
-    Log::Info("没有该广告：" + Name);
+    Log::Info("没有该广告：{}", Name);
     return false;
 }

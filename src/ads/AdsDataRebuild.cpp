@@ -199,7 +199,7 @@ int AdsDataRebuild::RunTool(const std::string& contentDir) {
     try {
         data.OnValidate();
     } catch (const ContentError& e) {
-        Log::Error(std::string("Advert table rebuild failed; AdsData.json left unchanged: ") + e.what());
+        Log::Error("Advert table rebuild failed; AdsData.json left unchanged: {}", e.what());
         return 1;
     }
     // A last row without its line break is lost by the table rules; the
@@ -210,9 +210,8 @@ int AdsDataRebuild::RunTool(const std::string& contentDir) {
         if (!text) continue;
         if (std::optional<UnreadText> unread = FindUnreadText(*text)) {
             dropped = true;
-            Log::Error(std::string(table) + ": line " + std::to_string(unread->line) + " " + Log::Quote(unread->text) +
-                       " is not read: a table ends with a line break after its last row; AdsData.json is rebuilt "
-                       "without it");
+            Log::Error("{}: line {} {} is not read: a table ends with a line break after its last row; AdsData.json "
+                       "is rebuilt without it", table, unread->line, Log::Quote(unread->text));
         }
     }
     // Written beside the record and renamed over it, so that a failed write
@@ -225,18 +224,18 @@ int AdsDataRebuild::RunTool(const std::string& contentDir) {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out << record;
         if (!out.flush()) {
-            Log::Error("Cannot write " + temporary.string() + "; AdsData.json left unchanged");
+            Log::Error("Cannot write {}; AdsData.json left unchanged", temporary.string());
             fs::remove(temporary, ec);
             return 1;
         }
     }
     fs::rename(temporary, target, ec);
     if (ec) {
-        Log::Error("Cannot replace " + target.string() + ": " + ec.message());
+        Log::Error("Cannot replace {}: {}", target.string(), ec.message());
         fs::remove(temporary, ec);
         return 1;
     }
-    Log::Info("Rebuilt " + target.string() + ": " + std::to_string(data.IosAppLovinMax.size()) + " iOS and " +
-              std::to_string(data.AndroidAppLovinMax.size()) + " Android placements");
+    Log::Info("Rebuilt {}: {} iOS and {} Android placements", target.string(), data.IosAppLovinMax.size(),
+              data.AndroidAppLovinMax.size());
     return dropped ? 1 : 0;
 }

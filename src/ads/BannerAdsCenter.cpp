@@ -34,7 +34,7 @@ void BannerAdsCenter::InitAdsInfoData(const AdsInfo& adsInfo) {
 
 bool BannerAdsCenter::HasUnits() const {
     if (!AllBannerAds.empty()) return true;
-    Log::Info("Banner placement \"" + Name + "\" has no advert units; nothing to load or show");
+    Log::Info("Banner placement \"{}\" has no advert units; nothing to load or show", Name);
     return false;
 }
 
@@ -71,7 +71,7 @@ void BannerAdsCenter::RequestFunc() {
 }
 
 void BannerAdsCenter::FillFunc(bool IsFill) {
-    Log::Info(std::string("是否找到Banner") + (IsFill ? "True" : "False"));
+    Log::Info("是否找到Banner{}", IsFill ? "True" : "False");
     if (IsLoaded) return;
     if (IsFill) {
         IsLoaded = true;

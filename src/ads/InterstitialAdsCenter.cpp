@@ -27,7 +27,7 @@ void InterstitialAdsCenter::InitAdsInfoData(const AdsInfo& adsInfo) {
         else if (unit.ad_source == "audiencenetwork") adapter = std::make_unique<FacebookInterstitialObject>();
         else if (unit.ad_source == "max") adapter = std::make_unique<AppLovinMaxInterstitialObject>();
         if (!adapter) {
-            Log::Info("未知插屏广告平台：" + unit.ad_source);
+            Log::Info("未知插屏广告平台：{}", unit.ad_source);
             continue;
         }
         adapter->Init(unit.ad_id, unit.ad_order, FillEvent, RestartRequestEvent);
@@ -37,7 +37,7 @@ void InterstitialAdsCenter::InitAdsInfoData(const AdsInfo& adsInfo) {
 
 bool InterstitialAdsCenter::HasUnits() const {
     if (!AllInterstitialAds.empty()) return true;
-    Log::Info("Interstitial placement \"" + Name + "\" has no advert units; nothing to load or show");
+    Log::Info("Interstitial placement \"{}\" has no advert units; nothing to load or show", Name);
     return false;
 }
 

@@ -29,7 +29,7 @@ void RewardAdsCenter::InitAdsInfoData(const AdsInfo& adsInfo) {
         else if (unit.ad_source == "audiencenetwork") adapter = std::make_unique<FacebookRewardObjcte>();
         else if (unit.ad_source == "max") adapter = std::make_unique<AppLovinMaxRewardObjcte>();
         if (!adapter) {
-            Log::Info("未知激励广告平台：" + unit.ad_source);
+            Log::Info("未知激励广告平台：{}", unit.ad_source);
             continue;
         }
         adapter->Init(unit.ad_id, unit.ad_order, PlayOverEvent, FillEvent, RestartRequestEvent);
@@ -39,7 +39,7 @@ void RewardAdsCenter::InitAdsInfoData(const AdsInfo& adsInfo) {
 
 bool RewardAdsCenter::HasUnits() const {
     if (!AllRewardAds.empty()) return true;
-    Log::Info("Rewarded placement \"" + Name + "\" has no advert units; nothing to load or show");
+    Log::Info("Rewarded placement \"{}\" has no advert units; nothing to load or show", Name);
     return false;
 }
 
@@ -76,7 +76,7 @@ void RewardAdsCenter::RequestFunc() {
     } else if (CurrendLoadRewardObjcte) {
         Log::Info("正在加载激励广告");
     } else {
-        Log::Info("加载激励" + Name);
+        Log::Info("加载激励{}", Name);
         FindCanAds();
     }
 }
@@ -109,6 +109,6 @@ void RewardAdsCenter::RestartRequestFunc() {
 bool RewardAdsCenter::IsLoaded() const { return LoadCompleteRewardObjcte != nullptr; }
 
 void RewardAdsCenter::PlayOverFunc() {
-    Log::Info("领取广告奖励：" + Name);
+    Log::Info("领取广告奖励：{}", Name);
     AdsCenter::Instance()->RewardCallBack();
 }

@@ -118,7 +118,7 @@ void AutoplayBot::Tap(Button* button) {
     pressing_ = true;
     aimed_ = nullptr;
     ++taps_;
-    Log::Info("autoplay: tap " + PathOf(button->gameObject()));
+    Log::Info("autoplay: tap {}", PathOf(button->gameObject()));
 }
 
 void AutoplayBot::UpdateVisits() {

@@ -40,10 +40,10 @@ bool DevelopmentPlay::Start(int level) {
     scene->PlayLevelInstead(level);
     scene->LoadLevel();
     if (!scene->PlacedLayout() || !scene->_playerScript) {
-        Log::Error("--play-level " + std::to_string(level) + ": the level could not be placed");
+        Log::Error("--play-level {}: the level could not be placed", level);
         return false;
     }
-    Log::Info("--play-level " + std::to_string(level) + ": " + scene->LayoutName());
+    Log::Info("--play-level {}: {}", level, scene->LayoutName());
     scene->ShowLevel();
     return true;
 }

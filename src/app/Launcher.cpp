@@ -61,7 +61,7 @@ int Launcher::SetUp() {
     fs::create_directories(dataDir, ec);
     if (!fs::is_directory(dataDir, ec)) {
         // The store would run in memory and the player's progress be lost at exit.
-        Log::Error("The data folder " + dataDir + " cannot be made" + (ec ? " (" + ec.message() + ")" : ""));
+        Log::Error("The data folder {} cannot be made{}", dataDir, ec ? " (" + ec.message() + ")" : "");
         return ExitCode::StoreFault;
     }
     Application::setDataPath(dataDir);
@@ -82,7 +82,7 @@ int Launcher::SetUp() {
     Application::ClearFailure();
     GameObject* scene = Resources::Instantiate(kFirstScene);
     if (!scene) {
-        Log::Error(std::string("No first scene at ") + Resources::Root() + "/" + kFirstScene + ".json");
+        Log::Error("No first scene at {}/{}.json", Resources::Root(), kFirstScene);
         return ExitCode::StartupFailed;
     }
     return ExitCode::Success;
@@ -107,7 +107,7 @@ int Launcher::Start() {
     try {
         if (int code = SetUp(); code != ExitCode::Success) return code;
     } catch (const std::exception& e) {
-        Log::Error(std::string("Start-up failed: ") + e.what());
+        Log::Error("Start-up failed: {}", e.what());
         return ExitCode::StartupFailed;
     }
     if (options_.checkContent) return ContentCheck::RunTool();
@@ -156,8 +156,8 @@ int Launcher::Finish() {
     if (script_ && script_->failed()) return ExitCode::ScriptFailed;
     if (bot_ && bot_->stalled()) return ExitCode::BotStalled;
     if (!options_.screenshotFile.empty() && (!windowed_ || windowed_->screenshotMissing())) {
-        Log::Error("Screenshot: frame " + std::to_string(options_.screenshotFrame) + " was not written to " +
-                   options_.screenshotFile + " (the run had " + std::to_string(played_) + " frames)");
+        Log::Error("Screenshot: frame {} was not written to {} (the run had {} frames)", options_.screenshotFrame,
+                   options_.screenshotFile, played_);
         return ExitCode::ScreenshotMissing;
     }
     if (!summaryWritten) return ExitCode::OutputFailed;
@@ -208,7 +208,7 @@ bool Launcher::WriteSummary(long frames) const {
     std::ofstream out(options_.summaryFile);
     out << j.dump(2) << "\n";
     if (!out.flush()) {
-        Log::Error("Cannot write the summary to " + options_.summaryFile);
+        Log::Error("Cannot write the summary to {}", options_.summaryFile);
         return false;
     }
     return true;

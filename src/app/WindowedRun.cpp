@@ -25,22 +25,22 @@ std::unique_ptr<WindowedRun> WindowedRun::Open(const LaunchOptions& o, Engine& e
     std::unique_ptr<HostWindow> window;
     if (!o.headless) {
         window = host.OpenWindow(ws, error);
-        if (!window) Log::Warning("No window (" + error + "): running headless");
+        if (!window) Log::Warning("No window ({}): running headless", error);
     }
     if (!window && wantScreenshot) {
         ws.visible = false;
         window = host.OpenWindow(ws, error);
         if (!window) {
-            Log::Error("Screenshot: no GL context for offscreen drawing (" + error + ")");
+            Log::Error("Screenshot: no GL context for offscreen drawing ({})", error);
             return nullptr;
         }
     }
     if (!window) return nullptr;
     if (!window->StartDrawing(error)) {
-        Log::Error("No renderer (" + error + ")" + (window->visible() ? ": running headless" : ""));
+        Log::Error("No renderer ({}){}", error, window->visible() ? ": running headless" : "");
         return nullptr;
     }
-    Log::Info("Graphics: " + window->glDescription());
+    Log::Info("Graphics: {}", window->glDescription());
     std::unique_ptr<WindowedRun> run(new WindowedRun(engine, std::move(window)));
     if (!run->window_->visible()) run->window_->SetDrawEveryFrame(false);  // only the screenshot frame
     if (wantScreenshot) {

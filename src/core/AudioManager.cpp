@@ -47,7 +47,7 @@ Sound* AudioManager::Find(const std::string& name) {
     return nullptr;
 }
 
-void AudioManager::LogNotFound(const std::string& name) { Log::Warning("Sound: " + name + " not found!"); }
+void AudioManager::LogNotFound(const std::string& name) { Log::Warning("Sound: {} not found!", name); }
 
 void AudioManager::Vary(Sound& s) {
     float a = Random::Range(-s.volumeVariance / 2.0f, s.volumeVariance / 2.0f);

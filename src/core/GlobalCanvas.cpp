@@ -45,7 +45,7 @@ UIBase* GlobalCanvas::FindScreen(const std::string& uiName, UILayer uILayer) {
     if (it == UIObjects.end() || !it->second) {
         const Template* t = Resources::Load("Prefabs/UI/" + uiName);
         if (!t) {
-            Log::Error("未找到该UI界面：" + uiName);
+            Log::Error("未找到该UI界面：{}", uiName);
             return nullptr;
         }
         GameObject* obj = t->Instantiate(GetUILayer(uILayer));

@@ -35,7 +35,7 @@ T* TakeFirstAlive(std::vector<Ref<T>>& list) {
 
 void MissingTemplate(const std::string& path, const char* what) {
     // A ball's path holds the stored ball name, which may be anything.
-    Log::Error(std::string("Missing ") + what + " template " + Log::Quote(path) + " under content/");
+    Log::Error("Missing {} template {} under content/", what, Log::Quote(path));
 }
 }  // namespace
 
@@ -90,8 +90,7 @@ std::string ObjectPool::PanlPath(int level) const {
 
 GameObject* ObjectPool::GetPanl(int index) {
     if (!IsCoinLevelNumber(index) && PanlCount < kMinimumPanlCount) {
-        Log::Error("No level layouts to place level " + std::to_string(index) +
-                   " (the layout folder was refused at start-up)");
+        Log::Error("No level layouts to place level {} (the layout folder was refused at start-up)", index);
         return nullptr;
     }
     std::string path = PanlPath(index);
@@ -120,7 +119,7 @@ PlayerScript* ObjectPool::GetBall(const std::string& name) {
         }
         std::string missing = PlayerScript::MissingParts(ball);
         if (!missing.empty()) {
-            Log::Error("Ball template " + Log::Quote(path) + " " + missing);
+            Log::Error("Ball template {} {}", Log::Quote(path), missing);
             Object::DestroyImmediate(ball);
             return nullptr;
         }
@@ -149,7 +148,7 @@ IkRagdoll* ObjectPool::GetAI() {
         }
         IkRagdoll* ik = obj->GetComponent<IkRagdoll>();
         if (!ik) {
-            Log::Error(std::string("AI player template \"") + kAIPath + "\" has no IkRagdoll component on its root");
+            Log::Error("AI player template \"{}\" has no IkRagdoll component on its root", kAIPath);
             Object::DestroyImmediate(obj);
             return nullptr;
         }
@@ -207,7 +206,7 @@ PropGetFX* ObjectPool::GetPropGetFX() {
     }
     PropGetFX* fx = obj->GetComponent<PropGetFX>();
     if (!fx) {
-        Log::Error(std::string("Pickup effect template \"") + kGetFXPath + "\" has no PropGetFX component on its root");
+        Log::Error("Pickup effect template \"{}\" has no PropGetFX component on its root", kGetFXPath);
         Object::DestroyImmediate(obj);
         return nullptr;
     }
@@ -227,7 +226,7 @@ ParticleSystem* ObjectPool::GetGoalFX() {
     }
     ParticleSystem* fx = obj->GetComponent<ParticleSystem>();
     if (!fx) {
-        Log::Error(std::string("Goal effect template \"") + kGoalFXPath + "\" has no ParticleSystem on its root");
+        Log::Error("Goal effect template \"{}\" has no ParticleSystem on its root", kGoalFXPath);
         Object::Destroy(obj);
     }
     return fx;

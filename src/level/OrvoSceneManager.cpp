@@ -54,7 +54,7 @@ Vector3 OrvoSceneManager::GoalGotoCamerV3() const {
 Transform* OrvoSceneManager::FindLayoutChild(Transform* parent, const char* child, const char* path) const {
     Transform* t = parent ? parent->Find(child) : nullptr;
     if (!t)
-        Log::Error("Layout \"" + layoutName_ + "\" (" + layoutPath_ + ") lacks the child \"" + path + "\"");
+        Log::Error("Layout \"{}\" ({}) lacks the child \"{}\"", layoutName_, layoutPath_, path);
     return t;
 }
 
@@ -130,7 +130,7 @@ void OrvoSceneManager::LoadPlayer(const Vector3& pos) {
     if (!ball && name != kDefaultBall) {
         // A stored ball without a template must not leave the level without
         // a ball; the stored choice itself is kept.
-        Log::Error("No ball " + Log::Quote(name) + " to place; playing \"" + kDefaultBall + "\" instead");
+        Log::Error("No ball {} to place; playing \"{}\" instead", Log::Quote(name), kDefaultBall);
         ball = ObjectPool::Instance()->GetBall(kDefaultBall);
     }
     _playerScript = ball;
@@ -182,7 +182,7 @@ void OrvoSceneManager::Update() {
     std::string lost = lostBall_.Frame(_playerScript->transform()->position(), _playerScript->isCollPanl,
                                        Time::deltaTime());
     if (lost.empty()) return;
-    Log::Info("Level " + std::to_string(GameTools::Level()) + " (" + layoutName_ + ") ends as lost: " + lost);
+    Log::Info("Level {} ({}) ends as lost: {}", GameTools::Level(), layoutName_, lost);
     EndLevel(false);
 }
 

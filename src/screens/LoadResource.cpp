@@ -21,7 +21,7 @@ void LoadResource::LoadBallSprite() {
             // A file that is no picture would shift every later name off
             // its item; leave it out and say which one it was.
             if (!sprite) {
-                Log::Error("LoadResource: \"" + path + ".png\" is not a readable PNG picture; the ball is left out");
+                Log::Error("LoadResource: \"{}.png\" is not a readable PNG picture; the ball is left out", path);
                 continue;
             }
             sprites.push_back(std::move(sprite));

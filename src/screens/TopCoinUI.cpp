@@ -83,8 +83,8 @@ Routine TopCoinUI::CoinTextAim(std::function<void()> callback) {
     if (!ParseDecimal(CoinText->text, start)) {
         // Only this bar writes the label, always a number; should anything
         // else ever have written it, count from the stored total instead.
-        Log::Warning("TopCoinUI: the coin label \"" + CoinText->text +
-                     "\" is not a decimal integer; counting from the stored total");
+        Log::Warning("TopCoinUI: the coin label \"{}\" is not a decimal integer; counting from the stored total",
+                     CoinText->text);
         start = GameTools::Coin();
     }
     float remaining = kCountSeconds;

@@ -25,7 +25,7 @@ void FireBaseAnalyticsProvider::FirebaseInit() {
         FirebaseApp::CheckAndFixDependenciesAsync().ContinueWith(&FireBaseAnalyticsProvider::OnDependenciesChecked);
     } catch (const std::exception& e) {
         IsDone = false;
-        Log::Error(std::string("Firebase dependency check not started: ") + e.what());
+        Log::Error("Firebase dependency check not started: {}", e.what());
     }
     Log::Info("Firebase初始化代码结束");
 }
@@ -41,7 +41,7 @@ void FireBaseAnalyticsProvider::OnDependenciesChecked(const Task<DependencyStatu
     }
     const DependencyStatus status = check.Result();
     if (status != DependencyStatus::Available) {
-        Log::Error(std::string("Could not resolve all Firebase dependencies: ") + DependencyStatusName(status));
+        Log::Error("Could not resolve all Firebase dependencies: {}", DependencyStatusName(status));
         IsDone = false;
         return;
     }

@@ -93,13 +93,13 @@ void RemoteConfigManager::GetDate() {
     const std::string value = FirebaseRemoteConfig::DefaultInstance().GetString(kAdvertisementKey);
     const std::string wrapped = WrapRemoteValue(value);
     // The value comes from the server: the log takes its start only.
-    Log::Info("收到数据 advertisement: " + Log::Excerpt(wrapped, kLoggedValueBytes));
+    Log::Info("收到数据 advertisement: {}", Log::Excerpt(wrapped, kLoggedValueBytes));
     try {
         auto settings = std::make_shared<const RemoteConfigJson>(ReadWrapped(wrapped));
         OrvoGameManager::Instance()->AdvertisementData.SetCurrendRemoteComfigJson(std::move(settings));
     } catch (const std::exception& e) {
         // Runs on the worker thread at start-up: nothing may escape.
-        Log::Error(std::string("Advert play settings not changed: ") + e.what());
+        Log::Error("Advert play settings not changed: {}", e.what());
     }
 }
 
@@ -122,13 +122,13 @@ void RemoteConfigManager::FetchComplete(const Task<void>& fetchTask) {
             return;
         case LastFetchStatus::Failure:
             if (info.lastFetchFailureReason == FetchFailureReason::Throttled)
-                Log::Info("Fetch throttled until " + DateTimeText(info.throttledEndTime));
+                Log::Info("Fetch throttled until {}", DateTimeText(info.throttledEndTime));
             else if (info.lastFetchFailureReason == FetchFailureReason::Error)
                 Log::Info("Fetch failed for unknown reason");
             return;
         case LastFetchStatus::Success:
             remoteConfig.FetchAndActivateAsync().ContinueWithOnMainThread([this, info](const Task<bool>&) {
-                Log::Info("Remote data loaded and ready (last fetch time " + DateTimeText(info.fetchTime) + ").");
+                Log::Info("Remote data loaded and ready (last fetch time {}).", DateTimeText(info.fetchTime));
                 GetDate();
             });
             return;

@@ -1,6 +1,7 @@
 // The advert controller and its placement centres on the stand-in SDK: the
 // probability gate, routing by placement name, the waterfall, the rewarded
 // flow and the banner.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +12,10 @@
 #include "platform/Random.h"
 #include "platform/RandomStream.h"
 #include "platform/Time.h"
+
+using ::testing::Contains;
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 using namespace orvo;
 
@@ -127,13 +132,13 @@ TEST_F(AdsControllerTest, IdleInterstitialPlayStartsALoadAndShowsNothing) {
     EXPECT_EQ(sdk->StateOf(Kind::Interstitial, "i"), State::Loading);
 
     ads()->Play("interstitial");
-    EXPECT_TRUE(log.Contains("正在加载插屏广告"));
+    EXPECT_THAT(log.texts(), Contains(HasSubstr("正在加载插屏广告")));
     fx.game.Frames(10);
     EXPECT_EQ(interstitial().LoadCompleteInterstitialObjcte, interstitial().AllInterstitialAds[0].get());
     EXPECT_FALSE(sdk->shownAd()) << "the load that Play started does not show by itself";
 
     ads()->Play("interstitial");
-    EXPECT_TRUE(log.Contains("广告有"));
+    EXPECT_THAT(log.texts(), Contains(HasSubstr("广告有")));
     ASSERT_TRUE(sdk->shownAd());
     EXPECT_EQ(sdk->shownAd()->id, "i");
 }
@@ -148,7 +153,7 @@ TEST_F(AdsControllerTest, InterstitialRoutingLogsEveryVisitedCentre) {
     ASSERT_GE(t.size(), 3u);
     EXPECT_EQ(std::vector<std::string>(t.begin(), t.begin() + 3),
               (std::vector<std::string>{"PlayAds:interstitial", "first", "interstitial"}));
-    EXPECT_FALSE(log.Contains("after"));
+    EXPECT_THAT(log.texts(), Not(Contains(HasSubstr("after"))));
 }
 
 TEST_F(AdsControllerTest, WaterfallWalksNoFillUnitsToTheThird) {
@@ -160,14 +165,14 @@ TEST_F(AdsControllerTest, WaterfallWalksNoFillUnitsToTheThird) {
     EXPECT_EQ(reward().LoadCompleteRewardObjcte, nullptr);
 
     ads()->LoadAds("reward");
-    EXPECT_TRUE(log.Contains("正在加载激励广告"));
+    EXPECT_THAT(log.texts(), Contains(HasSubstr("正在加载激励广告")));
     fx.game.Frames(10);
-    EXPECT_TRUE(log.Contains("加载完成"));
+    EXPECT_THAT(log.texts(), Contains(HasSubstr("加载完成")));
     EXPECT_EQ(reward().FindIndex, 0);
     EXPECT_EQ(reward().CurrendLoadRewardObjcte, nullptr);
     EXPECT_EQ(reward().LoadCompleteRewardObjcte, reward().AllRewardAds[2].get());
     ads()->LoadAds("reward");
-    EXPECT_TRUE(log.Contains("有加载好的激励广告"));
+    EXPECT_THAT(log.texts(), Contains(HasSubstr("有加载好的激励广告")));
 }
 
 TEST_F(AdsControllerTest, SdkLoadFailuresMoveDownAndRunOut) {
@@ -180,8 +185,8 @@ TEST_F(AdsControllerTest, SdkLoadFailuresMoveDownAndRunOut) {
     EXPECT_EQ(reward().FindIndex, 1) << "the first unit failed, the second is loading";
     EXPECT_EQ(sdk->StateOf(Kind::Rewarded, "m2"), State::Loading);
     fx.game.Frames(8);
-    EXPECT_EQ(log.Count("加载失败"), 2);
-    EXPECT_EQ(log.Count("当前激励全部广告均无填充"), 1);
+    EXPECT_THAT(log.texts(), Contains(HasSubstr("加载失败")).Times(2));
+    EXPECT_THAT(log.texts(), Contains(HasSubstr("当前激励全部广告均无填充")).Times(1));
     EXPECT_EQ(reward().FindIndex, 0);
     EXPECT_EQ(reward().CurrendLoadRewardObjcte, nullptr);
     EXPECT_EQ(reward().LoadCompleteRewardObjcte, nullptr);
@@ -190,7 +195,7 @@ TEST_F(AdsControllerTest, SdkLoadFailuresMoveDownAndRunOut) {
 
     ads()->LoadAds("interstitial");
     fx.game.Frames(8);
-    EXPECT_EQ(log.Count("当前全部广告均无填充"), 1);
+    EXPECT_THAT(log.texts(), Contains(HasSubstr("当前全部广告均无填充")).Times(1));
     EXPECT_EQ(MaxSdkCallbacks::Instance().OnRewardedAdLoadedEvent.size(), 0u) << "failed loads stop listening";
     EXPECT_EQ(MaxSdkCallbacks::Instance().OnInterstitialLoadedEvent.size(), 0u);
 }
@@ -199,8 +204,8 @@ TEST_F(AdsControllerTest, BannerAfterANoFillNetworkStaysLoadingOnScreen) {
     Place({Placement("banner", AdsType::banner, {{"admob", "a"}, {"max", "b"}})});
     Gate({{"banner", 1.0f, 1.0f}});
     ads()->Play("banner");
-    EXPECT_EQ(log.Count("是否找到Banner"), 1);
-    EXPECT_TRUE(log.Contains("是否找到BannerFalse"));
+    EXPECT_THAT(log.texts(), Contains(HasSubstr("是否找到Banner")).Times(1));
+    EXPECT_THAT(log.texts(), Contains(HasSubstr("是否找到BannerFalse")));
     const MaxSdkSimulator::Banner* shown = sdk->FindBanner("b");
     ASSERT_NE(shown, nullptr);
     EXPECT_TRUE(shown->shown);
@@ -212,7 +217,7 @@ TEST_F(AdsControllerTest, BannerAfterANoFillNetworkStaysLoadingOnScreen) {
 
     fx.game.Frames(60);
     ads()->Play("banner");
-    EXPECT_EQ(log.Count("是否找到Banner"), 1);
+    EXPECT_THAT(log.texts(), Contains(HasSubstr("是否找到Banner")).Times(1));
     EXPECT_EQ(banner().CurrendLoadBannerObjcte, banner().AllBannerAds[1].get());
     EXPECT_FALSE(banner().IsLoaded);
     EXPECT_EQ(banner().FindIndex, 1);
@@ -277,7 +282,7 @@ TEST_F(AdsControllerTest, PlayRewardTwiceRunsOnlyTheLatestCallback) {
     Place({Placement("reward", AdsType::rewarded, {{"max", "m"}})});
     int first = 0, second = 0;
     AdsCenter::Instance()->PlayReward([&] { first += 1; });
-    EXPECT_FALSE(log.Contains("StraightPlayAds")) << "nothing loaded: nothing happens";
+    EXPECT_THAT(log.texts(), Not(Contains(HasSubstr("StraightPlayAds")))) << "nothing loaded: nothing happens";
     EXPECT_EQ(sdk->LoadRequests(Kind::Rewarded, "m"), 0) << "and no load is asked for";
 
     ads()->LoadAds("reward");
@@ -287,7 +292,7 @@ TEST_F(AdsControllerTest, PlayRewardTwiceRunsOnlyTheLatestCallback) {
     fx.game.Frames(70);
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);
-    EXPECT_EQ(log.Count("StraightPlayAds:reward"), 2);
+    EXPECT_THAT(log.texts(), Contains(HasSubstr("StraightPlayAds:reward")).Times(2));
 }
 
 TEST_F(AdsControllerTest, InterstitialCloseLeavesTheTimeScaleAlone) {
@@ -298,7 +303,7 @@ TEST_F(AdsControllerTest, InterstitialCloseLeavesTheTimeScaleAlone) {
     Time::set_timeScale(0.5f);
     ads()->Play("interstitial");
     fx.game.Frames(70);
-    EXPECT_TRUE(log.Contains("关闭广告"));
+    EXPECT_THAT(log.texts(), Contains(HasSubstr("关闭广告")));
     EXPECT_EQ(Time::timeScale(), 0.5f);
     EXPECT_EQ(sdk->LoadRequests(Kind::Interstitial, "i"), 2);
     Time::set_timeScale(1.0f);
@@ -311,7 +316,7 @@ TEST_F(AdsControllerTest, EventOfAnotherUnitReachesAListeningAdapter) {
     MaxSdk::LoadRewardedAd("other");
     fx.game.Frames(10);
     EXPECT_EQ(sdk->StateOf(Kind::Rewarded, "mine"), State::Loading);
-    EXPECT_TRUE(log.Contains("加载完成"));
+    EXPECT_THAT(log.texts(), Contains(HasSubstr("加载完成")));
     EXPECT_TRUE(AdsCenter::Instance()->IsLoaded()) << "the handlers ignore the unit identifier";
 
     // Its own unit is not ready: a play shows nothing and starts no load.
@@ -328,9 +333,9 @@ TEST_F(AdsControllerTest, CentresWithoutUnitsOnlySaySo) {
     Place({Placement("reward", AdsType::rewarded, {{"unity", "u"}}),
            Placement("interstitial", AdsType::interstitial, {{"ironsource", "s"}}),
            Placement("banner", AdsType::banner, {{"vungle", "v"}})});
-    EXPECT_TRUE(log.Contains("未知激励广告平台：unity"));
-    EXPECT_TRUE(log.Contains("未知插屏广告平台：ironsource"));
-    EXPECT_FALSE(log.Contains("vungle")) << "the banner centre skips unknown networks silently";
+    EXPECT_THAT(log.texts(), Contains(HasSubstr("未知激励广告平台：unity")));
+    EXPECT_THAT(log.texts(), Contains(HasSubstr("未知插屏广告平台：ironsource")));
+    EXPECT_THAT(log.texts(), Not(Contains(HasSubstr("vungle")))) << "the banner centre skips unknown networks silently";
     Gate({});
     log.Clear();
     ads()->LoadAds("reward");
@@ -338,9 +343,9 @@ TEST_F(AdsControllerTest, CentresWithoutUnitsOnlySaySo) {
     ads()->LoadAds("interstitial");
     ads()->Play("interstitial");
     ads()->Play("banner");
-    EXPECT_EQ(log.Count("has no advert units"), 5);
-    EXPECT_FALSE(log.Contains("加载激励"));
-    EXPECT_FALSE(log.Contains("广告没有"));
+    EXPECT_THAT(log.texts(), Contains(HasSubstr("has no advert units")).Times(5));
+    EXPECT_THAT(log.texts(), Not(Contains(HasSubstr("加载激励"))));
+    EXPECT_THAT(log.texts(), Not(Contains(HasSubstr("广告没有"))));
     EXPECT_FALSE(ads()->IsLoaded("reward"));
     EXPECT_EQ(reward().CurrendLoadRewardObjcte, nullptr);
     EXPECT_EQ(interstitial().CurrendLoadInterstitialdObjcte, nullptr);
@@ -350,7 +355,7 @@ TEST_F(AdsControllerTest, CentresWithoutUnitsOnlySaySo) {
 TEST_F(AdsControllerTest, UnknownPlacementKindIsSkipped) {
     AdsInfo odd = Placement("odd", static_cast<AdsType>(7), {{"max", "x"}});
     Place({odd, Placement("reward", AdsType::rewarded, {{"max", "m"}})});
-    EXPECT_TRUE(log.Contains("未知广告类型"));
+    EXPECT_THAT(log.texts(), Contains(HasSubstr("未知广告类型")));
     EXPECT_EQ(ads()->RewardAdsCenter_Ins.size(), 1u);
     EXPECT_TRUE(ads()->interstitialAdsCenter_Ins.empty());
     EXPECT_TRUE(ads()->BannerAdsCenter_Ins.empty());

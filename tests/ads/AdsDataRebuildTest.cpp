@@ -1,5 +1,6 @@
 // The advert tables: their text format, the waterfall order, the refusal of
 // faulty rows, and the authoring tool that rewrites AdsData.json.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +12,10 @@
 #include "ads/AdsDataRebuild.h"
 #include "platform/ContentError.h"
 #include "platform/LogCapture.h"
+
+using ::testing::Contains;
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 using namespace orvo;
 
@@ -149,8 +154,8 @@ TEST(AdsDataRebuildTest, FaultyRowStopsTheRebuildKeepingTheRowsBefore) {
         std::vector<AdsInfo> list;
         std::string error = RebuildError(kHeader + kRewardRow + "\n" + c.row + "\n" + kRewardRow + "\n", list);
         ASSERT_FALSE(error.empty()) << c.what;
-        EXPECT_NE(error.find("Table"), std::string::npos) << c.what << ": " << error;
-        for (auto& m : c.mentions) EXPECT_NE(error.find(m), std::string::npos) << c.what << ": " << error;
+        EXPECT_THAT(error, HasSubstr("Table")) << c.what << ": " << error;
+        for (auto& m : c.mentions) EXPECT_THAT(error, HasSubstr(m)) << c.what << ": " << error;
         ASSERT_EQ(list.size(), 1u) << c.what << ": the row before stays, the rows after are not read";
         EXPECT_EQ(list[0].Name, "reward");
     }
@@ -227,7 +232,7 @@ TEST_F(AdsDataContentTest, ToolRewritesTheRecordOnlyWhenBothTablesRead) {
     LogCapture log;
     ASSERT_EQ(AdsDataRebuild::RunTool(dir.str()), 0);
     EXPECT_EQ(nlohmann::json::parse(ReadFile(record)), committed);
-    EXPECT_TRUE(log.Contains("3 iOS and 3 Android placements"));
+    EXPECT_THAT(log.texts(), Contains(HasSubstr("3 iOS and 3 Android placements")));
 
     // A faulty Android row: the error names it and the record stays as it was.
     std::ofstream(dir.path() / "AdvertisementData_AppLovinMax_Android.txt", std::ios::app)
@@ -235,7 +240,8 @@ TEST_F(AdsDataContentTest, ToolRewritesTheRecordOnlyWhenBothTablesRead) {
     const std::string before = ReadFile(record);
     EXPECT_EQ(AdsDataRebuild::RunTool(dir.str()), 1);
     EXPECT_EQ(ReadFile(record), before);
-    EXPECT_EQ(log.Count(LogLevel::Error, "AdvertisementData_AppLovinMax_Android: row 4 (line 5, \"extra\")"), 1);
+    EXPECT_THAT(log.texts(LogLevel::Error),
+                Contains(HasSubstr("AdvertisementData_AppLovinMax_Android: row 4 (line 5, \"extra\")")).Times(1));
     EXPECT_FALSE(fs::exists(dir.path() / "AdsData.json.tmp"));
 
     // A last row without its line break is lost by the table rules: the
@@ -246,14 +252,15 @@ TEST_F(AdsDataContentTest, ToolRewritesTheRecordOnlyWhenBothTablesRead) {
     log.Clear();
     EXPECT_EQ(AdsDataRebuild::RunTool(dir.str()), 1);
     EXPECT_EQ(nlohmann::json::parse(ReadFile(record)), committed) << "rebuilt as the rules read it";
-    EXPECT_EQ(log.Count(LogLevel::Error, "AdvertisementData_AppLovinMax_Android: line 5 \"extra\tinterstitial"), 1)
+    EXPECT_THAT(log.texts(LogLevel::Error),
+                Contains(HasSubstr("AdvertisementData_AppLovinMax_Android: line 5 \"extra\tinterstitial")).Times(1))
         << log.texts().back();
-    EXPECT_FALSE(log.Contains("AdvertisementData_AppLovinMax_IOS: line"));
+    EXPECT_THAT(log.texts(), Not(Contains(HasSubstr("AdvertisementData_AppLovinMax_IOS: line"))));
     std::ofstream(dir.path() / "AdvertisementData_AppLovinMax_Android.txt", std::ios::trunc) << android;
 
     // A missing table is a fault too.
     fs::remove(dir.path() / "AdvertisementData_AppLovinMax_IOS.txt");
     EXPECT_EQ(AdsDataRebuild::RunTool(dir.str()), 1);
-    EXPECT_TRUE(log.Contains("AdvertisementData_AppLovinMax_IOS: missing text resource"));
+    EXPECT_THAT(log.texts(), Contains(HasSubstr("AdvertisementData_AppLovinMax_IOS: missing text resource")));
     EXPECT_EQ(ReadFile(record), before);
 }

@@ -1,6 +1,7 @@
 // Adverts at start-up: nothing is requested until the mediation SDK reports
 // that it has started; then the banner shows and the interstitial and the
 // rewarded advert preload.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,10 @@
 #include "platform/LogCapture.h"
 #include "platform/MaxSdk.h"
 #include "platform/MaxSdkSimulator.h"
+
+using ::testing::Contains;
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 using namespace orvo;
 
@@ -32,8 +37,8 @@ protected:
 TEST_F(AdsStartupTest, SdkStartRequestsTheBannerAndPreloads) {
     Application::SetDevelopmentBuildOverride(true);
     OrvoGameManager::Instance()->Init();
-    EXPECT_FALSE(log.Contains("LoadAds:")) << "nothing before the SDK has started";
-    EXPECT_FALSE(log.Contains("PlayAds:"));
+    EXPECT_THAT(log.texts(), Not(Contains(HasSubstr("LoadAds:")))) << "nothing before the SDK has started";
+    EXPECT_THAT(log.texts(), Not(Contains(HasSubstr("PlayAds:"))));
     EXPECT_TRUE(AdsController::Instance()->BannerImage->activeSelf());
 
     fx.game.Seconds(1.0);
@@ -42,14 +47,15 @@ TEST_F(AdsStartupTest, SdkStartRequestsTheBannerAndPreloads) {
     ASSERT_LT(reward, log.texts().size());
     EXPECT_LT(banner, inter);
     EXPECT_LT(inter, reward);
-    EXPECT_EQ(log.Count("是否找到BannerFalse"), 1) << "the authored banner tries a no-fill network first";
+    EXPECT_THAT(log.texts(),
+                Contains(HasSubstr("是否找到BannerFalse")).Times(1)) << "the authored banner tries a no-fill network first";
     EXPECT_FALSE(AdsController::Instance()->BannerImage->activeSelf()) << "the max banner replaced the placeholder";
 
     // The development build's debugger lists the SDK's units once they are asked for.
-    ASSERT_EQ(log.Count("mediation debugger"), 1);
-    EXPECT_TRUE(log.Contains("banner orvo-android-max-banner shown"));
-    EXPECT_TRUE(log.Contains("rewarded orvo-android-max-rewarded"));
-    EXPECT_TRUE(log.Contains("interstitial orvo-android-max-interstitial"));
+    ASSERT_THAT(log.texts(), Contains(HasSubstr("mediation debugger")).Times(1));
+    EXPECT_THAT(log.texts(), Contains(HasSubstr("banner orvo-android-max-banner shown")));
+    EXPECT_THAT(log.texts(), Contains(HasSubstr("rewarded orvo-android-max-rewarded")));
+    EXPECT_THAT(log.texts(), Contains(HasSubstr("interstitial orvo-android-max-interstitial")));
 
     fx.game.Seconds(1.0);
     EXPECT_TRUE(AdsController::Instance()->IsLoaded("reward"));
@@ -60,8 +66,8 @@ TEST_F(AdsStartupTest, ReleaseBuildOpensNoDebugger) {
     Application::SetDevelopmentBuildOverride(false);
     OrvoGameManager::Instance()->Init();
     fx.game.Seconds(1.0);
-    EXPECT_TRUE(log.Contains("LoadAds:reward"));
-    EXPECT_FALSE(log.Contains("mediation debugger"));
+    EXPECT_THAT(log.texts(), Contains(HasSubstr("LoadAds:reward")));
+    EXPECT_THAT(log.texts(), Not(Contains(HasSubstr("mediation debugger"))));
 }
 
 TEST_F(AdsStartupTest, KeyComesFromTheSettingAndIsNeverLogged) {
@@ -71,14 +77,14 @@ TEST_F(AdsStartupTest, KeyComesFromTheSettingAndIsNeverLogged) {
     OrvoGameManager::Instance()->Init();
     fx.game.Seconds(1.0);
     EXPECT_TRUE(MaxSdkSimulator::Current()->HasSdkKey());
-    EXPECT_FALSE(log.Contains("ORVOKEY"));
-    EXPECT_FALSE(log.Contains("not configured"));
+    EXPECT_THAT(log.texts(), Not(Contains(HasSubstr("ORVOKEY"))));
+    EXPECT_THAT(log.texts(), Not(Contains(HasSubstr("not configured"))));
     EXPECT_TRUE(MaxSdk::IsInitialized());
 }
 
 TEST_F(AdsStartupTest, MissingKeyIsReportedAndTheGameStartsAnyway) {
     OrvoGameManager::Instance()->Init();
-    EXPECT_EQ(log.Count(LogLevel::Warning, "SDK key is not configured"), 1);
+    EXPECT_THAT(log.texts(LogLevel::Warning), Contains(HasSubstr("SDK key is not configured")).Times(1));
     fx.game.Seconds(1.0);
-    EXPECT_TRUE(log.Contains("LoadAds:reward"));
+    EXPECT_THAT(log.texts(), Contains(HasSubstr("LoadAds:reward")));
 }

@@ -2,6 +2,7 @@
 // recorded touches replay the same run without it), wins most placed
 // levels, and a fresh player's first ten levels close with the level
 // number at 9 or more.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +14,9 @@
 
 #include "RunExe.h"
 #include "TestEngine.h"
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace fs = std::filesystem;
 
@@ -54,8 +58,8 @@ TEST(AutoplayBotTest, TenLevelsFromAFreshDataFolderEndAtLevelNineOrMore) {
     EXPECT_EQ(r.summary["levelsClosed"], 10);
     EXPECT_GE(r.summary["level"].get<int>(), 9) << r.exe.output;
     EXPECT_EQ(CountProgressLines(r.exe.output), 10) << r.exe.output;
-    EXPECT_NE(r.exe.output.find("level 1  Panl0  "), std::string::npos) << r.exe.output;
-    EXPECT_NE(r.exe.output.find("level 5  CoinLevel  won"), std::string::npos) << "a bonus level always ends won";
+    EXPECT_THAT(r.exe.output, HasSubstr("level 1  Panl0  "));
+    EXPECT_THAT(r.exe.output, HasSubstr("level 5  CoinLevel  won")) << "a bonus level always ends won";
 }
 
 TEST(AutoplayBotTest, ItsTapsAndSwipesAreOrdinaryTouchesThatReplayTheSameRun) {
@@ -65,7 +69,7 @@ TEST(AutoplayBotTest, ItsTapsAndSwipesAreOrdinaryTouchesThatReplayTheSameRun) {
     ASSERT_EQ(bot.exe.exitCode, 0) << bot.exe.output;
     // The start screen's Play button was tapped and the level was played
     // and closed through its result screen.
-    EXPECT_NE(bot.exe.output.find("autoplay: tap Middle/StartUI/PlayBut"), std::string::npos) << bot.exe.output;
+    EXPECT_THAT(bot.exe.output, HasSubstr("autoplay: tap Middle/StartUI/PlayBut"));
     EXPECT_EQ(bot.summary["levelsClosed"], 1);
     EXPECT_FALSE(bot.summary["outcome"].is_null());
 
@@ -110,7 +114,7 @@ TEST(AutoplayBotTest, LevelsPlacedByPlayLevelCloseThroughTheirResultScreensPayou
         EXPECT_EQ(r.summary["levelsClosed"], 1) << name << "\n" << r.exe.output;
         EXPECT_EQ(r.summary["level"], std::stoi(level) + 1) << name;
         EXPECT_GT(r.summary["coin"].get<int>(), 0) << name << ": the payout reached the stored coins";
-        EXPECT_EQ(r.exe.output.find("TopCoinUI is inactive"), std::string::npos) << name << "\n" << r.exe.output;
+        EXPECT_THAT(r.exe.output, Not(HasSubstr("TopCoinUI is inactive"))) << name << "\n" << r.exe.output;
     }
 }
 
@@ -124,15 +128,14 @@ TEST(AutoplayBotTest, ABallLeftRestingOnALimpFootballerEndsTheLevelInsteadOfStal
     ASSERT_EQ(r.exe.exitCode, 0) << r.exe.output;
     EXPECT_EQ(r.summary["levelsClosed"], 1) << r.exe.output;
     EXPECT_EQ(r.summary["outcome"], "lost");
-    EXPECT_NE(r.exe.output.find("ends as lost: the ball has rested off the pitch"), std::string::npos)
-        << r.exe.output;
-    EXPECT_NE(r.exe.output.find("level 4  Panl3  lost"), std::string::npos) << r.exe.output;
+    EXPECT_THAT(r.exe.output, HasSubstr("ends as lost: the ball has rested off the pitch"));
+    EXPECT_THAT(r.exe.output, HasSubstr("level 4  Panl3  lost"));
 }
 
 TEST(AutoplayBotTest, LevelsWithoutAutoplayIsAClearError) {
     ExeResult r = RunOrvo("--headless --levels 3");
     EXPECT_NE(r.exitCode, 0);
-    EXPECT_NE(r.output.find("--autoplay"), std::string::npos) << r.output;
+    EXPECT_THAT(r.output, HasSubstr("--autoplay"));
     ExeResult zero = RunOrvo("--headless --autoplay --levels 0");
     EXPECT_NE(zero.exitCode, 0) << zero.output;
 }

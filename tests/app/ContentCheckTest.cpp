@@ -1,5 +1,6 @@
 // orvo --check-content on damaged copies of the content: everything that
 // start-up and play load by name is checked, each fault named with its file.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +12,9 @@
 #include "RunExe.h"
 #include "TestEngine.h"
 #include "app/ExitCode.h"
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace fs = std::filesystem;
 
@@ -77,7 +81,7 @@ TEST(ContentCheckTest, EveryResourceLoadedByNameIsChecked) {
         c.damage(content);
         ExeResult r = RunOrvo("--check-content --log-level error --content " + content.string());
         EXPECT_EQ(r.exitCode, ExitCode::ContentFault) << c.what << "\n" << r.output;
-        EXPECT_NE(r.output.find(c.fault), std::string::npos) << c.what << "\n" << r.output;
-        EXPECT_EQ(r.output.find("no faults"), std::string::npos) << c.what;
+        EXPECT_THAT(r.output, HasSubstr(c.fault)) << c.what << "\n" << r.output;
+        EXPECT_THAT(r.output, Not(HasSubstr("no faults"))) << c.what;
     }
 }

@@ -2,6 +2,7 @@
 // in one plane, face one way and overlap are found; faces that only touch,
 // lie apart, face each other or look exactly alike are not. End to end, the
 // check names such a pair in a layout of a small content fixture.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,6 +16,9 @@
 #include "platform/GameObject.h"
 #include "platform/MeshRenderer.h"
 #include "platform/Transform.h"
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 using namespace orvo;
 namespace fs = std::filesystem;
@@ -85,7 +89,7 @@ TEST(CoplanarCheckTest, FindsSurfacesThatShareAPlaneAndOverlap) {
         EXPECT_EQ(found[0].first, "Layout/A") << c.what;
         EXPECT_EQ(found[0].second, "Layout/B") << c.what;
         EXPECT_GT(found[0].area, 0.5f) << c.what;
-        EXPECT_NE(found[0].What().find("z-fighting"), std::string::npos);
+        EXPECT_THAT(found[0].What(), HasSubstr("z-fighting"));
     }
 }
 
@@ -110,13 +114,12 @@ TEST(CoplanarCheckTest, TheContentCheckNamesOverlappingSurfacesOfALayout) {
 
     ExeResult r = RunOrvo("--check-content --log-level error --content " + content.string());
     EXPECT_NE(r.exitCode, 0) << r.output;
-    EXPECT_NE(r.output.find("Panl0.json: Panl0/Pitch/Inner: draws a surface in the same plane as Panl0/Pitch/Apron"),
-              std::string::npos)
-        << r.output;
+    EXPECT_THAT(r.output,
+                HasSubstr("Panl0.json: Panl0/Pitch/Inner: draws a surface in the same plane as Panl0/Pitch/Apron"));
     // The lower plane is a step down and the one beside only touches the
     // apron's edge.
-    EXPECT_EQ(r.output.find("same plane as Panl0/Pitch/Lower"), std::string::npos) << r.output;
-    EXPECT_EQ(r.output.find("Panl0/Pitch/Lower: draws"), std::string::npos) << r.output;
-    EXPECT_EQ(r.output.find("same plane as Panl0/Pitch/Beside"), std::string::npos) << r.output;
-    EXPECT_EQ(r.output.find("Panl0/Pitch/Apron: draws"), std::string::npos) << r.output;
+    EXPECT_THAT(r.output, Not(HasSubstr("same plane as Panl0/Pitch/Lower")));
+    EXPECT_THAT(r.output, Not(HasSubstr("Panl0/Pitch/Lower: draws")));
+    EXPECT_THAT(r.output, Not(HasSubstr("same plane as Panl0/Pitch/Beside")));
+    EXPECT_THAT(r.output, Not(HasSubstr("Panl0/Pitch/Apron: draws")));
 }

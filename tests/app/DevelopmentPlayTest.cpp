@@ -1,5 +1,6 @@
 // --play-level: a development option that plays one level without touching
 // the player's saved level unless that level is played through.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +12,8 @@
 #include "TestEngine.h"
 #include "platform/DevelopmentOption.h"
 #include "platform/SettingsStore.h"
+
+using ::testing::HasSubstr;
 
 namespace fs = std::filesystem;
 
@@ -45,5 +48,5 @@ TEST(DevelopmentPlayTest, ReleaseBuildsRefusePlayLevel) {
     std::string error;
     EXPECT_TRUE(orvo::DevelopmentOption::Allowed("--play-level", true, error));
     EXPECT_FALSE(orvo::DevelopmentOption::Allowed("--play-level", false, error));
-    EXPECT_NE(error.find("--play-level is only in development builds"), std::string::npos) << error;
+    EXPECT_THAT(error, HasSubstr("--play-level is only in development builds"));
 }

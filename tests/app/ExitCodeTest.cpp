@@ -1,5 +1,6 @@
 // The exit codes: one header names them, the README lists them, and the
 // launcher returns them for what they say.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,6 +10,8 @@
 
 #include "RunExe.h"
 #include "app/ExitCode.h"
+
+using ::testing::HasSubstr;
 
 namespace {
 std::string ReadSource(const std::string& relative) {
@@ -64,6 +67,6 @@ TEST(ExitCodeTest, ABadValueAndABadCommandLineHaveTheirOwnCodes) {
     for (const Case& c : cases) {
         ExeResult r = RunOrvo(std::string("--headless ") + c.args);
         EXPECT_EQ(r.exitCode, c.code) << c.args << "\n" << r.output;
-        EXPECT_NE(r.output.find(c.mention), std::string::npos) << c.args << "\n" << r.output;
+        EXPECT_THAT(r.output, HasSubstr(c.mention)) << c.args << "\n" << r.output;
     }
 }

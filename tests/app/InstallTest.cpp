@@ -1,5 +1,6 @@
 // The installed game: `cmake --install` into an empty prefix gives a program
 // that plays from that prefix alone, and says which build it is.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,6 +9,9 @@
 
 #include "RunExe.h"
 #include "TestEngine.h"
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace fs = std::filesystem;
 
@@ -55,11 +59,11 @@ TEST(InstallTest, InstalledGamePlaysFromItsPrefixAloneAndHasNoSourceTreeFallback
     ExeResult played = run("--frames 120 --summary '" + (dir.path() / "s.json").string() + "'");
     EXPECT_EQ(played.exitCode, 0) << played.output;
     EXPECT_TRUE(fs::exists(dir.path() / "s.json"));
-    EXPECT_EQ(played.output.find("no font could be read"), std::string::npos) << played.output;
+    EXPECT_THAT(played.output, Not(HasSubstr("no font could be read")));
 
     // Without its share folder the program must not find the source tree's content instead.
     fs::rename(share, prefix / "share/moved-away");
     ExeResult lost = run("--frames 10");
     EXPECT_NE(lost.exitCode, 0) << lost.output;
-    EXPECT_NE(lost.output.find("No first scene at content/Scenes/Main.json"), std::string::npos) << lost.output;
+    EXPECT_THAT(lost.output, HasSubstr("No first scene at content/Scenes/Main.json"));
 }

@@ -1,4 +1,5 @@
 // The executable end to end: options, summary, the store file.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -10,6 +11,9 @@
 #include "TestEngine.h"
 #include "app/ExitCode.h"
 #include "platform/SettingsStore.h"
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace fs = std::filesystem;
 
@@ -61,8 +65,8 @@ TEST(LauncherTest, BadOptionsPrintTheProblemAndTheUsage) {
     for (auto& c : cases) {
         ExeResult r = RunOrvo(std::string("--headless ") + c.args);
         EXPECT_NE(r.exitCode, 0) << c.args;
-        EXPECT_NE(r.output.find(c.mention), std::string::npos) << r.output;
-        EXPECT_NE(r.output.find("Usage"), std::string::npos) << "usage shown for " << c.args << ":\n" << r.output;
+        EXPECT_THAT(r.output, HasSubstr(c.mention));
+        EXPECT_THAT(r.output, HasSubstr("Usage")) << "usage shown for " << c.args << ":\n" << r.output;
     }
 }
 
@@ -77,7 +81,7 @@ TEST(LauncherTest, CorruptStoreIsMovedAsideAndTheGameStarts) {
     auto summary = dir.path() / "s.json";
     ExeResult r = RunOrvo("--headless --frames 2 --data-dir " + data.string() + " --summary " + summary.string());
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_NE(r.output.find("prefs.sqlite3"), std::string::npos) << r.output;
+    EXPECT_THAT(r.output, HasSubstr("prefs.sqlite3"));
     bool movedAside = false;
     for (auto& e : std::filesystem::directory_iterator(data))
         if (e.path().filename().string().find("prefs.sqlite3.corrupt") == 0) movedAside = true;
@@ -115,8 +119,8 @@ TEST(LauncherTest, UnusableOptionValuesStopTheRunBeforeItStarts) {
         ExeResult r = RunOrvo("--headless --frames 2 " +
                               (ownDataDir ? "" : "--data-dir " + (dir.path() / "data").string() + " ") + c.args);
         EXPECT_EQ(r.exitCode, ExitCode::BadOptionValue) << c.args << "\n" << r.output;
-        EXPECT_NE(r.output.find(c.mention), std::string::npos) << c.args << "\n" << r.output;
-        EXPECT_EQ(r.output.find("secret"), std::string::npos) << "the address is not repeated: " << c.args;
+        EXPECT_THAT(r.output, HasSubstr(c.mention)) << c.args << "\n" << r.output;
+        EXPECT_THAT(r.output, Not(HasSubstr("secret"))) << "the address is not repeated: " << c.args;
     }
     EXPECT_FALSE(fs::exists(missing)) << "no folder is made for a mistyped path";
 }
@@ -129,9 +133,9 @@ TEST(LauncherTest, EachRunStartsItsLogFileAfresh) {
                           log.string());
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const std::string text = ReadText(log);
-    EXPECT_EQ(text.find("an earlier run"), std::string::npos) << text;
-    EXPECT_NE(text.find("[info]"), std::string::npos) << text;
-    EXPECT_NE(RunOrvo("--help").output.find("afresh"), std::string::npos) << "--help says so";
+    EXPECT_THAT(text, Not(HasSubstr("an earlier run")));
+    EXPECT_THAT(text, HasSubstr("[info]"));
+    EXPECT_THAT(RunOrvo("--help").output, HasSubstr("afresh")) << "--help says so";
 }
 
 TEST(LauncherTest, AFailedStartUpStepIsNamedAndEndsTheRun) {
@@ -162,7 +166,7 @@ TEST(LauncherTest, AFailedStartUpStepIsNamedAndEndsTheRun) {
         ExeResult r = RunOrvo("--headless --frames 400 --content " + content.string() + " --data-dir " +
                               (dir.path() / "data").string() + " --summary " + summary.string());
         EXPECT_EQ(r.exitCode, ExitCode::StartupFailed) << c.removed << "\n" << r.output;
-        EXPECT_NE(r.output.find(c.step), std::string::npos) << c.removed << "\n" << r.output;
+        EXPECT_THAT(r.output, HasSubstr(c.step)) << c.removed << "\n" << r.output;
         ASSERT_TRUE(fs::exists(summary)) << c.removed;
         EXPECT_LT(ReadJson(summary)["frames"].get<long>(), 400) << c.removed << ": the run ends at the fault";
     }
@@ -173,5 +177,5 @@ TEST(LauncherTest, ADataFolderThatCannotBeMadeIsAStoreFault) {
     std::ofstream(dir.path() / "a-file") << "not a folder";
     ExeResult r = RunOrvo("--headless --frames 2 --data-dir " + (dir.path() / "a-file" / "data").string());
     EXPECT_EQ(r.exitCode, ExitCode::StoreFault) << r.output;
-    EXPECT_NE(r.output.find("cannot be made"), std::string::npos) << r.output;
+    EXPECT_THAT(r.output, HasSubstr("cannot be made"));
 }

@@ -1,5 +1,6 @@
 // Screenshots and the window fall-back of the executable, end to end, with
 // no display (the runs unset DISPLAY).
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +8,8 @@
 #include "RunExe.h"
 #include "TestEngine.h"
 #include "platform/PngFile.h"
+
+using ::testing::HasSubstr;
 
 namespace {
 
@@ -28,7 +31,7 @@ TEST(WindowedRunTest, HeadlessScreenshotWritesTheAskedFrameAtScreenSize) {
         ExeResult r = RunOrvo(std::string("--headless --frames 5 --screenshot-frame 3 ") + c.screen + " --screenshot " +
                               png.string() + " --data-dir " + (dir.path() / "data").string());
         ASSERT_EQ(r.exitCode, 0) << r.output;
-        EXPECT_NE(r.output.find("Screenshot of frame 3 written"), std::string::npos) << r.output;
+        EXPECT_THAT(r.output, HasSubstr("Screenshot of frame 3 written"));
         std::vector<uint8_t> rgba;
         int w = 0, h = 0;
         std::string error;
@@ -45,7 +48,7 @@ TEST(WindowedRunTest, ScreenshotFrameBeyondTheRunIsAnError) {
     ExeResult r = RunOrvo("--headless --frames 3 --screenshot-frame 10 --screenshot " + png.string() + " --data-dir " +
                           (dir.path() / "data").string());
     EXPECT_EQ(r.exitCode, 4) << r.output;
-    EXPECT_NE(r.output.find("frame 10 was not written"), std::string::npos) << r.output;
+    EXPECT_THAT(r.output, HasSubstr("frame 10 was not written"));
     EXPECT_FALSE(std::filesystem::exists(png));
 }
 

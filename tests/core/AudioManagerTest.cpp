@@ -1,6 +1,7 @@
 // The sound player: its table, the random spread of every play, the sound
 // switch, names it does not know, and what is actually heard (through the
 // loopback device, which renders the mix on request).
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +20,9 @@
 #include "platform/ContentError.h"
 #include "platform/LogCapture.h"
 #include "platform/Random.h"
+
+using ::testing::Contains;
+using ::testing::HasSubstr;
 
 using namespace orvo;
 
@@ -127,13 +131,13 @@ TEST_F(AudioManagerTest, UnknownNamesWarnOnlyWhenAPlayCouldHaveHappened) {
         if (c.warns) expected.push_back("Sound: Whistle not found!");
         EXPECT_EQ(log.texts(), expected) << c.op << " with sound " << (c.soundOn ? "on" : "off");
         if (c.warns) {
-            EXPECT_EQ(log.Count(LogLevel::Warning, "Sound: Whistle not found!"), 1);
+            EXPECT_THAT(log.texts(LogLevel::Warning), Contains(HasSubstr("Sound: Whistle not found!")).Times(1));
         }
     }
     LogCapture log;
     GameTools::SetIsSound(true);
     AudioManager::Instance()->Play("goal");
-    EXPECT_TRUE(log.Contains("Sound: goal not found!")) << "names are compared exactly";
+    EXPECT_THAT(log.texts(), Contains(HasSubstr("Sound: goal not found!"))) << "names are compared exactly";
 }
 
 TEST_F(AudioManagerTest, TheSoundSwitchStopsNewPlaysButNotRunningOnes) {
@@ -268,7 +272,7 @@ TEST_F(AudioManagerTest, MissingOrBrokenContentIsAClearError) {
             ADD_FAILURE() << c.record << " loaded";
         } catch (const ContentError& e) {
             EXPECT_EQ(e.jsonPath(), c.path) << e.what();
-            EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
+            EXPECT_THAT(std::string(e.what()), HasSubstr(c.mentions)) << e.what();
         }
     }
 }

@@ -1,4 +1,5 @@
 // The UI root: layers, the screen registry and the coordinate conversions.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "GameFixture.h"
@@ -10,6 +11,9 @@
 #include "platform/GameObject.h"
 #include "platform/LogCapture.h"
 #include "platform/RectTransform.h"
+
+using ::testing::Contains;
+using ::testing::HasSubstr;
 
 using namespace orvo;
 
@@ -75,10 +79,10 @@ TEST_F(GlobalCanvasTest, LayerMattersOnlyOnFirstUse) {
 TEST_F(GlobalCanvasTest, MissingTemplateLogsAndRegistersNothing) {
     LogCapture log;
     EXPECT_EQ(ui()->FindUI<UIBase>("NoSuchUI", UILayer::Middle), nullptr);
-    EXPECT_TRUE(log.Contains("未找到该UI界面：NoSuchUI"));
+    EXPECT_THAT(log.texts(), Contains(HasSubstr("未找到该UI界面：NoSuchUI")));
     EXPECT_EQ(ui()->UIObjects.count("NoSuchUI"), 0u);
     ui()->OpenUI("NoSuchUI", UILayer::Middle);  // logs again, opens nothing, does not crash
-    EXPECT_EQ(log.Count("未找到该UI界面：NoSuchUI"), 2);
+    EXPECT_THAT(log.texts(), Contains(HasSubstr("未找到该UI界面：NoSuchUI")).Times(2));
 }
 
 TEST_F(GlobalCanvasTest, WrongScreenClassIsAbsent) {

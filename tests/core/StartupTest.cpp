@@ -1,5 +1,6 @@
 // Start-up: the game manager's construction, Init order, the banner
 // placeholder, the store page and the first run.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "GameFixture.h"
@@ -12,6 +13,8 @@
 #include "platform/LogCapture.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/RectTransform.h"
+
+using ::testing::HasSubstr;
 
 using namespace orvo;
 
@@ -101,7 +104,7 @@ TEST_F(StartupTest, StoreAddressKeepsTheIdInsideItsQueryValue) {
     for (auto c : cases) {
         std::string url = OrvoGameManager::StoreUrl(c.id);
         EXPECT_EQ(url.substr(url.find('?')), c.query);
-        EXPECT_NE(url.find("/store/apps/details?"), std::string::npos);
+        EXPECT_THAT(url, HasSubstr("/store/apps/details?"));
     }
     OrvoGameManager::Instance()->OpenStore("com.orvo.football");
     EXPECT_EQ(Application::lastOpenedURL(), OrvoGameManager::StoreUrl("com.orvo.football"));

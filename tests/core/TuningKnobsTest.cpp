@@ -1,5 +1,6 @@
 // The one table of tuning knobs: what GameTools starts from, what the
 // panel's sliders span and what the development command line accepts.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +9,8 @@
 #include "RunExe.h"
 #include "core/GameTools.h"
 #include "core/TuningKnobs.h"
+
+using ::testing::HasSubstr;
 
 class TuningKnobsTest : public ::testing::Test {
 protected:
@@ -60,7 +63,7 @@ TEST_F(TuningKnobsTest, ACommandLineListSetsKnobsOrNamesItsFaultAndChangesNothin
     for (const Case& c : cases) {
         error.clear();
         EXPECT_FALSE(TuningKnobs::ParseAndApply(c.list, c.development, error)) << c.list;
-        EXPECT_NE(error.find(c.fault), std::string::npos) << c.list << " gave: " << error;
+        EXPECT_THAT(error, HasSubstr(c.fault)) << c.list << " gave: " << error;
         EXPECT_EQ(GameTools::FlyMax(), 80) << c.list << ": a list with a fault changes nothing";
         EXPECT_EQ(GameTools::MoveSpeed(), 17) << c.list;
     }
@@ -70,11 +73,11 @@ TEST(TuningKnobsExeTest, HelpListsEveryKnobAndTuneReachesThePlay) {
     ExeResult help = RunOrvo("--help");
     EXPECT_EQ(help.exitCode, 0) << help.output;
     for (const TuningKnobs::Info& knob : TuningKnobs::All())
-        EXPECT_NE(help.output.find(std::string(knob.name) + " ("), std::string::npos) << knob.name;
-    EXPECT_NE(help.output.find("MoveSpeed (int, 17 in 0..60)"), std::string::npos) << help.output;
-    EXPECT_NE(help.output.find("CameraRota (float, 0.82 in 0..1)"), std::string::npos) << help.output;
+        EXPECT_THAT(help.output, HasSubstr(std::string(knob.name) + " (")) << knob.name;
+    EXPECT_THAT(help.output, HasSubstr("MoveSpeed (int, 17 in 0..60)"));
+    EXPECT_THAT(help.output, HasSubstr("CameraRota (float, 0.82 in 0..1)"));
 
     ExeResult bad = RunOrvo("--headless --frames 1 --tune MaxUp=99");
     EXPECT_NE(bad.exitCode, 0);
-    EXPECT_NE(bad.output.find("--tune: MaxUp must lie in 0..40, got 99"), std::string::npos) << bad.output;
+    EXPECT_THAT(bad.output, HasSubstr("--tune: MaxUp must lie in 0..40, got 99"));
 }

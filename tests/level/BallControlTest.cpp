@@ -1,12 +1,17 @@
 // The ball controller's control law on a placed level: the kick threshold,
 // the swipe dead zone and saturation, the per-axis steering box, the
 // in-air steering direction and the wait-to-fly countdown.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "LevelFixture.h"
 #include "level/CameraSp.h"
 #include "level/ToolMagazine.h"
 #include "platform/LogCapture.h"
+
+using ::testing::Contains;
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 using namespace orvo;
 
@@ -69,7 +74,7 @@ TEST_F(BallControlTest, AFlickOfExactlyTouchSenDoesNotKickButIsConsumed) {
     GameTools::SetTouchSen(Mapped(delta).magnitude());
     LogCapture log;
     Flick(delta);
-    EXPECT_TRUE(log.Contains("结束"));
+    EXPECT_THAT(log.texts(), Contains(HasSubstr("结束")));
     lf.ball()->OperationManage();
     EXPECT_FALSE(lf.ball()->IsWaitFly);
     EXPECT_EQ(lf.ball()->touchPhase(), TouchPhase::Began);
@@ -106,7 +111,7 @@ TEST_F(BallControlTest, AKickFliesAsSoonAsTheBallLeavesThePitch) {
     EXPECT_EQ(lf.ball()->ballState, BallState::Fly);
     EXPECT_FALSE(lf.ball()->IsWaitFly);
     EXPECT_FALSE(lf.ball()->isCollPanl);
-    EXPECT_TRUE(log.Contains("离开碰撞结束"));
+    EXPECT_THAT(log.texts(), Contains(HasSubstr("离开碰撞结束")));
     EXPECT_GT(lf.body()->velocity().z, 40.0f);
 }
 
@@ -116,12 +121,12 @@ TEST_F(BallControlTest, OnThePitchTheWaitToFlyEndsAfterSixFrames) {
     lf.fx.game.Frames(5);
     EXPECT_TRUE(lf.ball()->IsWaitFly);
     EXPECT_EQ(lf.ball()->waitflyTndex(), 5);
-    EXPECT_FALSE(log.Contains("计时结束"));
+    EXPECT_THAT(log.texts(), Not(Contains(HasSubstr("计时结束"))));
     lf.fx.game.Frames(1);
     EXPECT_FALSE(lf.ball()->IsWaitFly);
     EXPECT_EQ(lf.ball()->waitflyTndex(), 0);
     EXPECT_EQ(lf.ball()->ballState, BallState::Fly);
-    EXPECT_EQ(log.Count("计时结束"), 1);
+    EXPECT_THAT(log.texts(), Contains(HasSubstr("计时结束")).Times(1));
     // Still touching the pitch: the next physics step makes it Active again.
     lf.fx.game.Frames(2);
     EXPECT_EQ(lf.ball()->ballState, BallState::Active);

@@ -1,5 +1,6 @@
 // The AI players on real levels: waking, running, tackling, the keeper's
 // save test, the ball knock and the ragdoll.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,6 +20,10 @@
 #include "platform/Transform.h"
 #include "platform/Tween.h"
 #include "screens/BootScreenUI.h"
+
+using ::testing::Contains;
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 using namespace orvo;
 
@@ -305,7 +310,7 @@ TEST(IkRagdollTest, TheKeeperDivesAtAHighBallHeadingItsWay) {
     p.Frames(1);
     ASSERT_EQ(keeper->_AI_AimState, AI_AimState::Att);
     EXPECT_EQ(keeper->_AICharacter, AICharacter::Goalie);
-    EXPECT_TRUE(log.Contains("AI扑救转向"));
+    EXPECT_THAT(log.texts(), Contains(HasSubstr("AI扑救转向")));
     EXPECT_GT(Vector3::Dot(keeper->transform()->forward(), (forward + Vector3::up()).normalized()), 0.9999f);
     EXPECT_TRUE(AIPlay::AllKinematic(keeper, true)) << "for one more frame";
 
@@ -354,13 +359,13 @@ TEST(IkRagdollTest, TheKeeperBecomesAFieldPlayerForALowBallOrABallLineAlongItsPl
         p.Frames(1);
         EXPECT_EQ(keeper->_AICharacter, AICharacter::Footballer);
         EXPECT_EQ(keeper->_AI_AimState, AI_AimState::Pursue);
-        EXPECT_FALSE(log.Contains("AI扑救转向"));
+        EXPECT_THAT(log.texts(), Not(Contains(HasSubstr("AI扑救转向"))));
         EXPECT_NEAR(HorizontalDistance(keeper->transform()->position(), at), 8.0f / 60.0f, 1e-4f) << "runs out";
         // It decided for the rest of the level: a high ball later is tackled, not saved.
         p.HoldBall(keeper->transform()->position() + Vector3(0, 3, -3));
         p.Frames(1);
         EXPECT_EQ(keeper->_AI_AimState, AI_AimState::Att);
-        EXPECT_FALSE(log.Contains("AI扑救转向"));
+        EXPECT_THAT(log.texts(), Not(Contains(HasSubstr("AI扑救转向"))));
     }
 }
 

@@ -1,5 +1,6 @@
 // Level numbers to layouts, placing and clearing a level, the pool's reuse
 // and the refusal of content the loader cannot use.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "core/GlobalCanvas.h"
@@ -15,6 +16,9 @@
 #include "level/PropScript.h"
 #include "platform/ContentError.h"
 #include "platform/LogCapture.h"
+
+using ::testing::Contains;
+using ::testing::HasSubstr;
 
 using namespace orvo;
 namespace fs = std::filesystem;
@@ -186,7 +190,7 @@ TEST(ObjectPoolTest, AnUnknownStoredBallFallsBackToTheDefaultAndKeepsTheChoice) 
     lf.Place(1);
     ASSERT_NE(lf.ball(), nullptr);
     EXPECT_EQ(lf.ball()->gameObject()->name(), "Coin4");
-    EXPECT_TRUE(log.Contains("NoSuchBall"));
+    EXPECT_THAT(log.texts(), Contains(HasSubstr("NoSuchBall")));
     EXPECT_EQ(GameTools::NowBall(), "NoSuchBall");
 }
 
@@ -199,7 +203,7 @@ TEST(ObjectPoolTest, AHugeStoredBallNameIsQuotedByItsStartOnly) {
     ASSERT_NE(lf.ball(), nullptr);
     size_t logged = 0;
     for (const auto& line : log.lines()) logged += line.text.size();
-    EXPECT_TRUE(log.Contains("Huge")) << "the name is still named";
+    EXPECT_THAT(log.texts(), Contains(HasSubstr("Huge"))) << "the name is still named";
     EXPECT_LT(logged, 4096u) << "the log takes the start of the name, not all 10 MB of it";
 }
 
@@ -240,12 +244,12 @@ TEST_F(LayoutContentTest, FewerThanThreeLayoutsAreRefusedAtInit) {
         ObjectPool::Instance()->Init();
         FAIL() << "two layouts were accepted";
     } catch (const ContentError& e) {
-        EXPECT_NE(std::string(e.what()).find("at least 3"), std::string::npos) << e.what();
-        EXPECT_NE(std::string(e.what()).find("found 2"), std::string::npos) << e.what();
+        EXPECT_THAT(std::string(e.what()), HasSubstr("at least 3")) << e.what();
+        EXPECT_THAT(std::string(e.what()), HasSubstr("found 2")) << e.what();
     }
     LogCapture log;
     EXPECT_EQ(ObjectPool::Instance()->GetPanl(3), nullptr) << "and later levels do not loop";
-    EXPECT_TRUE(log.Contains("No level layouts"));
+    EXPECT_THAT(log.texts(), Contains(HasSubstr("No level layouts")));
 }
 
 TEST_F(LayoutContentTest, AGapInTheNumberingIsRefusedAtInit) {
@@ -256,7 +260,7 @@ TEST_F(LayoutContentTest, AGapInTheNumberingIsRefusedAtInit) {
             try {
                 ObjectPool::Instance()->Init();
             } catch (const ContentError& e) {
-                EXPECT_NE(std::string(e.what()).find("Panl2 is missing"), std::string::npos) << e.what();
+                EXPECT_THAT(std::string(e.what()), HasSubstr("Panl2 is missing")) << e.what();
                 throw;
             }
         },
@@ -287,7 +291,8 @@ TEST_F(LayoutContentTest, AMissingChildIsReportedWithTheLayoutAndNeverCrashes) {
         LogCapture log;
         GameTools::SetLevel(2);
         OrvoSceneManager::Instance()->LoadLevel();
-        EXPECT_TRUE(log.Contains(std::string("Layout \"Panl1\" (Prefabs/Panl/Panl1) lacks the child \"") + c.path + "\""))
+        EXPECT_THAT(log.texts(),
+                    Contains(HasSubstr(std::string("Layout \"Panl1\" (Prefabs/Panl/Panl1) lacks the child \"") + c.path + "\"")))
             << c.without;
         EXPECT_EQ(OrvoSceneManager::Instance()->PlacedLayout() != nullptr, c.playable) << c.without;
         OrvoSceneManager::Instance()->ShowLevel();

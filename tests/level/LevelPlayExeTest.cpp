@@ -1,5 +1,6 @@
 // The executable end to end: scripted levels through --play-level, the
 // per-step trace and the content check.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +11,8 @@
 
 #include "RunExe.h"
 #include "TestEngine.h"
+
+using ::testing::HasSubstr;
 
 namespace fs = std::filesystem;
 
@@ -99,7 +102,7 @@ TEST(LevelPlayExeTest, AFlickOnThePitchKicksTheBallAndTheTraceShowsIt) {
 TEST(LevelPlayExeTest, ContentCheckPassesTheRealContentAndNamesEveryFault) {
     ExeResult clean = RunOrvo("--check-content --log-level error");
     EXPECT_EQ(clean.exitCode, 0) << clean.output;
-    EXPECT_NE(clean.output.find("no faults"), std::string::npos) << clean.output;
+    EXPECT_THAT(clean.output, HasSubstr("no faults"));
 
     TempDir dir;
     fs::copy(std::string(ORVO_SOURCE_DIR) + "/content", dir.path() / "content", fs::copy_options::recursive);
@@ -119,5 +122,5 @@ TEST(LevelPlayExeTest, ContentCheckPassesTheRealContentAndNamesEveryFault) {
     EXPECT_NE(broken.exitCode, 0) << broken.output;
     for (const char* fault : {"Panl3.json: Panl3: lacks the child \"Pos/KeyPos\"",
                               "Coin4.json: Coin4: lacks the tag \"Player\"", "Panl7.json: missing"})
-        EXPECT_NE(broken.output.find(fault), std::string::npos) << fault << "\n" << broken.output;
+        EXPECT_THAT(broken.output, HasSubstr(fault)) << fault << "\n" << broken.output;
 }

@@ -3,6 +3,7 @@
 // paid by its result screen; one that comes to rest off the pitch (on a limp
 // AI player) ends a normal level as lost, as the border would. A ball lying on the pitch can
 // always be played and ends nothing.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "LevelFixture.h"
@@ -15,6 +16,8 @@
 #include "platform/Tween.h"
 #include "screens/BootScreenUI.h"
 #include "screens/CoinLevelEndUI.h"
+
+using ::testing::HasSubstr;
 
 using namespace orvo;
 
@@ -136,7 +139,6 @@ TEST(LostBallTest, TheWatchCountsOnlyTimeAtRestOffThePitch) {
     LostBallWatch fall;
     fall.Start(-2.0f);
     EXPECT_EQ(fall.Frame({0, -2.0f - LostBallWatch::kFallDepth + 0.1f, 0}, false, dt), "");
-    EXPECT_NE(fall.Frame({0, -2.0f - LostBallWatch::kFallDepth - 0.1f, 0}, true, dt).find("fell out"),
-              std::string::npos)
+    EXPECT_THAT(fall.Frame({0, -2.0f - LostBallWatch::kFallDepth - 0.1f, 0}, true, dt), HasSubstr("fell out"))
         << "falling out ends the level even while touching something tagged as pitch";
 }

@@ -1,6 +1,7 @@
 // Character animation: clip sampling, the state machine with its triggers
 // and cross-fades, enabling and disabling, bodies that follow the bones, and
 // the content faults of controllers and clips.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,6 +17,9 @@
 #include "platform/Physics.h"
 #include "platform/RecordReader.h"
 #include "platform/Transform.h"
+
+using ::testing::Contains;
+using ::testing::HasSubstr;
 
 using namespace orvo;
 
@@ -121,7 +125,7 @@ TEST(AnimatorTest, TriggersFireTheirTransitionOnceAndWaitForAStateTheyLeaveFrom)
 
     LogCapture log;
     f.animator->SetTrigger("Fly");
-    EXPECT_TRUE(log.Contains("no trigger \"Fly\""));
+    EXPECT_THAT(log.texts(), Contains(HasSubstr("no trigger \"Fly\"")));
     EXPECT_FALSE(f.animator->Play("Fly"));
     EXPECT_EQ(f.animator->currentStateName(), "Rest");
 }
@@ -205,7 +209,7 @@ TEST(AnimatorTest, FaultyControllersAndClipsNameTheirFileAndPath) {
             else AnimationClip::Parse(r, "bad");
             ADD_FAILURE() << "accepted: " << c.json;
         } catch (const ContentError& e) {
-            EXPECT_NE(std::string(e.what()).find(std::string("bad.json: ") + c.fault), std::string::npos)
+            EXPECT_THAT(std::string(e.what()), HasSubstr(std::string("bad.json: ") + c.fault))
                 << e.what();
         }
     }

@@ -2,12 +2,18 @@
 // folder by an older version is still read, with a warning naming the move.
 #include "platform/AppSettings.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "TestEngine.h"
 #include "platform/LogCapture.h"
+
+using ::testing::AnyOf;
+using ::testing::Contains;
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace orvo {
 namespace {
@@ -51,10 +57,13 @@ TEST_F(AppSettingsTest, ConfigurationFolderFirstAndTheDataFolderStillReadWithAWa
         AppSettings::LoadFiles(config.string(), data.string());
         EXPECT_EQ(AppSettings::Get("sdk_key"), c.key) << c.name;
         EXPECT_EQ(AppSettings::Get("endpoint"), c.extra) << c.name;
-        EXPECT_EQ(capture.Count(LogLevel::Warning, (data / "settings.json").string()), c.warnings) << c.name;
+        EXPECT_THAT(capture.texts(LogLevel::Warning),
+                    Contains(HasSubstr((data / "settings.json").string())).Times(c.warnings)) << c.name;
         if (c.warnings) {
-            EXPECT_TRUE(capture.Contains((config / "settings.json").string())) << c.name << ": says where to move it";
-            EXPECT_FALSE(capture.Contains("\"old\"") || capture.Contains(" old ")) << c.name << ": values are never logged";
+            EXPECT_THAT(capture.texts(),
+                        Contains(HasSubstr((config / "settings.json").string()))) << c.name << ": says where to move it";
+            EXPECT_THAT(capture.texts(), Not(Contains(AnyOf(HasSubstr("\"old\""), HasSubstr(" old ")))))
+                << c.name << ": values are never logged";
         }
     }
 }
@@ -64,7 +73,7 @@ TEST_F(AppSettingsTest, OneFolderForBothIsReadOnceWithoutAWarning) {
     LogCapture capture;
     AppSettings::LoadFiles(config.string(), config.string());
     EXPECT_EQ(AppSettings::Get("sdk_key"), "k");
-    EXPECT_EQ(capture.Count(LogLevel::Warning, "settings.json"), 0);
+    EXPECT_THAT(capture.texts(LogLevel::Warning), Not(Contains(HasSubstr("settings.json"))));
 }
 
 }  // namespace

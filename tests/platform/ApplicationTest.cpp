@@ -1,5 +1,6 @@
 #include "platform/Application.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,6 +11,9 @@
 
 #include "platform/LogCapture.h"
 
+using ::testing::Contains;
+using ::testing::HasSubstr;
+
 namespace orvo {
 namespace {
 
@@ -17,7 +21,8 @@ TEST(ApplicationTest, OpenURLHeadlessLogsAndRemembersTheAddress) {
     LogCapture log;
     Application::OpenURL("https://play.example.com/store/apps/details?id=com.orvo.football");
     EXPECT_EQ(Application::lastOpenedURL(), "https://play.example.com/store/apps/details?id=com.orvo.football");
-    EXPECT_EQ(log.Count(LogLevel::Info, "OpenURL: https://play.example.com/store/apps/details?id=com.orvo.football"), 1);
+    EXPECT_THAT(log.texts(LogLevel::Info),
+                Contains(HasSubstr("OpenURL: https://play.example.com/store/apps/details?id=com.orvo.football")).Times(1));
 }
 
 TEST(ApplicationTest, OpenURLRefusesAnythingButAWebAddress) {
@@ -27,7 +32,7 @@ TEST(ApplicationTest, OpenURLRefusesAnythingButAWebAddress) {
     for (const char* url : refused) {
         LogCapture log;
         Application::OpenURL(url);
-        EXPECT_EQ(log.Count(LogLevel::Error, "OpenURL refused"), 1) << url;
+        EXPECT_THAT(log.texts(LogLevel::Error), Contains(HasSubstr("OpenURL refused")).Times(1)) << url;
         EXPECT_EQ(Application::lastOpenedURL(), "http://example.com/ok") << url;
     }
     Application::OpenURL("HTTPS://EXAMPLE.COM/");

@@ -1,6 +1,7 @@
 // Clips, sources and the listener: what is heard (through the loopback
 // device, which renders the mix on request), the state a source keeps when
 // no device opens, and the one warning of a machine without sound.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,6 +19,9 @@
 #include "platform/ContentError.h"
 #include "platform/GameObject.h"
 #include "platform/Resources.h"
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 using namespace orvo;
 
@@ -88,8 +92,8 @@ TEST_F(AudioTest, UnplayableFilesAreContentErrorsNamingTheFile) {
             AudioClip::Load(c.path);
             ADD_FAILURE() << c.path << " loaded";
         } catch (const ContentError& e) {
-            EXPECT_NE(e.file().find(std::string(c.path) + ".wav"), std::string::npos) << e.what();
-            EXPECT_NE(std::string(e.what()).find(c.why), std::string::npos) << e.what();
+            EXPECT_THAT(e.file(), HasSubstr(std::string(c.path) + ".wav")) << e.what();
+            EXPECT_THAT(std::string(e.what()), HasSubstr(c.why)) << e.what();
         }
     }
 }
@@ -237,7 +241,7 @@ TEST_F(AudioTest, TemplatesSetUpSourcesThatPlayWhenTheyWake) {
         ADD_FAILURE() << "a template with a missing clip instantiated";
     } catch (const ContentError& e) {
         EXPECT_EQ(e.jsonPath(), "/components/0/clip");
-        EXPECT_NE(std::string(e.what()).find("Sounds/NoSuchSound"), std::string::npos) << e.what();
+        EXPECT_THAT(std::string(e.what()), HasSubstr("Sounds/NoSuchSound")) << e.what();
     }
 }
 
@@ -269,13 +273,13 @@ TEST(AudioDeviceTest, AMachineWithoutSoundGetsOneWarningAndRuns) {
             EXPECT_EQ(warnings, c.warnings) << label << ":\n" << r.output;
         }
         if (warnings) {
-            EXPECT_NE(r.output.find("; the game runs silently"), std::string::npos) << r.output;
+            EXPECT_THAT(r.output, HasSubstr("; the game runs silently"));
         }
         if (c.warnings == 1) {
-            EXPECT_NE(r.output.find(std::string("ALSOFT_DRIVERS=") + c.drivers), std::string::npos) << "names the choice";
+            EXPECT_THAT(r.output, HasSubstr(std::string("ALSOFT_DRIVERS=") + c.drivers)) << "names the choice";
         }
-        EXPECT_EQ(r.output.find("ALSA lib"), std::string::npos) << label << ":\n" << r.output;
-        EXPECT_EQ(r.output.find("AL lib"), std::string::npos) << label << ":\n" << r.output;
+        EXPECT_THAT(r.output, Not(HasSubstr("ALSA lib"))) << label << ":\n" << r.output;
+        EXPECT_THAT(r.output, Not(HasSubstr("AL lib"))) << label << ":\n" << r.output;
     }
     if (saved) setenv("ALSOFT_DRIVERS", saved->c_str(), 1);
     else unsetenv("ALSOFT_DRIVERS");

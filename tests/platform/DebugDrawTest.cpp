@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +18,8 @@
 #include "platform/Scene.h"
 #include "platform/SphereCollider.h"
 #include "platform/Transform.h"
+
+using ::testing::HasSubstr;
 
 namespace orvo {
 namespace {
@@ -68,8 +71,8 @@ TEST(DebugSwitchesTest, BadNamesAreNamedWithTheAllowedOnesAndChangeNothing) {
         s.Set(DebugSwitch::Swipe, true);
         std::string error;
         EXPECT_FALSE(DebugSwitches::Parse(c.list, true, s, error));
-        EXPECT_NE(error.find(c.named), std::string::npos) << error;
-        EXPECT_NE(error.find("colliders, ball-path, swipe"), std::string::npos) << error;
+        EXPECT_THAT(error, HasSubstr(c.named));
+        EXPECT_THAT(error, HasSubstr("colliders, ball-path, swipe"));
         EXPECT_FALSE(s.on(DebugSwitch::Colliders));
         EXPECT_TRUE(s.on(DebugSwitch::Swipe));
     }
@@ -79,7 +82,7 @@ TEST(DebugSwitchesTest, AReleaseBuildRefusesEvenAGoodList) {
     DebugSwitches s;
     std::string error;
     EXPECT_FALSE(DebugSwitches::Parse("colliders", false, s, error));
-    EXPECT_NE(error.find("only in development builds"), std::string::npos) << error;
+    EXPECT_THAT(error, HasSubstr("only in development builds"));
     EXPECT_FALSE(s.any());
 }
 

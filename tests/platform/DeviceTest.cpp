@@ -1,5 +1,6 @@
 #include "platform/Device.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,6 +9,9 @@
 #include <string>
 
 #include "platform/LogCapture.h"
+
+using ::testing::Contains;
+using ::testing::HasSubstr;
 
 namespace orvo {
 namespace {
@@ -79,7 +83,7 @@ TEST_F(DeviceLanguageTest, UnrecognisedOverrideIsIgnoredWithAWarning) {
     const std::string system = Device::SystemLanguage();
     LogCapture log;
     EXPECT_FALSE(Device::SetLanguageOverride("Klingon"));
-    EXPECT_EQ(log.Count(LogLevel::Warning, "Klingon"), 1);
+    EXPECT_THAT(log.texts(LogLevel::Warning), Contains(HasSubstr("Klingon")).Times(1));
     EXPECT_EQ(Device::SystemLanguage(), system);
 }
 

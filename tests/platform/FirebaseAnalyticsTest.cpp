@@ -1,4 +1,5 @@
 // The analytics stand-in: one row per event, kept in the data folder.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +9,9 @@
 #include "TestEngine.h"
 #include "platform/FirebaseAnalytics.h"
 #include "platform/LogCapture.h"
+
+using ::testing::Contains;
+using ::testing::HasSubstr;
 
 using namespace orvo;
 namespace fs = std::filesystem;
@@ -47,7 +51,7 @@ TEST_F(FirebaseAnalyticsTest, DamagedFileIsMovedAsideAndAFreshOneStarted) {
     analytics.Record("RankCount", "PlayerRank", "3");
     EXPECT_EQ(analytics.Events().size(), 1u);
     EXPECT_FALSE(analytics.isInMemory());
-    EXPECT_EQ(log.Count(LogLevel::Error, "moved the damaged"), 1);
+    EXPECT_THAT(log.texts(LogLevel::Error), Contains(HasSubstr("moved the damaged")).Times(1));
     int aside = 0;
     for (auto& entry : fs::directory_iterator(data.path()))
         aside += entry.path().filename().string().rfind("analytics.sqlite3.damaged-", 0) == 0;
@@ -60,7 +64,7 @@ TEST_F(FirebaseAnalyticsTest, UnusableFolderKeepsTheRunsEventsInMemory) {
     analytics.Record("RankCount", "PlayerRank", "1");
     EXPECT_TRUE(analytics.isInMemory());
     EXPECT_EQ(analytics.Events().size(), 1u);
-    EXPECT_EQ(log.Count(LogLevel::Error, "kept in memory only"), 1);
+    EXPECT_THAT(log.texts(LogLevel::Error), Contains(HasSubstr("kept in memory only")).Times(1));
 }
 
 TEST_F(FirebaseAnalyticsTest, EventsFromSeveralThreadsAreAllKept) {

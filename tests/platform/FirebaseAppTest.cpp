@@ -1,4 +1,5 @@
 // The cloud services' dependency check: when it answers, and what it says.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +10,9 @@
 #include "platform/Application.h"
 #include "platform/FirebaseApp.h"
 #include "platform/LogCapture.h"
+
+using ::testing::Contains;
+using ::testing::HasSubstr;
 
 using namespace orvo;
 namespace fs = std::filesystem;
@@ -68,7 +72,8 @@ TEST_F(FirebaseAppTest, SettingForcesANamedStatus) {
         run.Frames(1);
         check.Wait();
         EXPECT_EQ(check.Result(), c.status) << c.setting;
-        EXPECT_EQ(log.Count(LogLevel::Error, std::string("firebase_status \"") + c.setting + "\""), c.errors) << c.setting;
+        EXPECT_THAT(log.texts(LogLevel::Error),
+                    Contains(HasSubstr(std::string("firebase_status \"") + c.setting + "\"")).Times(c.errors)) << c.setting;
         FirebaseApp::WaitForWorkers();
     }
 }
@@ -89,7 +94,7 @@ TEST_F(FirebaseAppTest, UnwritableDataFolderIsAPermissionProblem) {
     std::ofstream(file) << "x";
     Application::setDataPath(file.string());
     EXPECT_EQ(CheckAndFix().Result(), DependencyStatus::UnavailablePermission);
-    EXPECT_EQ(log.Count(LogLevel::Warning, "cannot be written"), 1);
+    EXPECT_THAT(log.texts(LogLevel::Warning), Contains(HasSubstr("cannot be written")).Times(1));
 }
 
 TEST(FirebaseAppNoEngineTest, ServicesNeedARunningEngine) {

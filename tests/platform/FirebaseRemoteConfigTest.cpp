@@ -1,6 +1,7 @@
 // The remote-configuration stand-in: the endpoint it accepts, what it makes
 // of the server's answers, throttling, the fetch cache, activation and what
 // it keeps in the data folder.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -15,6 +16,10 @@
 #include "platform/LogCapture.h"
 #include "platform/RemoteConfigEndpoint.h"
 #include "platform/RemoteConfigHttp.h"
+
+using ::testing::Contains;
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 using namespace orvo;
 using namespace std::chrono_literals;
@@ -107,8 +112,8 @@ TEST(RemoteConfigEndpointTest, CredentialsArePercentDecoded) {
     for (const char* url : {"https://user:pa%2@host", "https://us%zzer:secret@host", "https://user:secret%@host"}) {
         std::string whyNot;
         EXPECT_FALSE(RemoteConfigEndpoint::Parse(url, &whyNot)) << url;
-        EXPECT_NE(whyNot.find("%"), std::string::npos) << url << ": " << whyNot;
-        EXPECT_EQ(whyNot.find("secret"), std::string::npos) << url;
+        EXPECT_THAT(whyNot, HasSubstr("%")) << url << ": " << whyNot;
+        EXPECT_THAT(whyNot, Not(HasSubstr("secret"))) << url;
     }
 }
 
@@ -122,7 +127,7 @@ TEST(RemoteConfigEndpointTest, RefusesEverythingElseWithoutRepeatingIt) {
         std::string whyNot;
         EXPECT_FALSE(RemoteConfigEndpoint::Parse(url, &whyNot)) << url;
         EXPECT_FALSE(whyNot.empty()) << url;
-        EXPECT_EQ(whyNot.find("secret"), std::string::npos) << url;
+        EXPECT_THAT(whyNot, Not(HasSubstr("secret"))) << url;
     }
 }
 
@@ -178,7 +183,7 @@ TEST(RemoteConfigHttpTest, AnswerMustBeAnObjectOfTexts) {
     for (const Case& c : cases) {
         auto answer = RemoteConfigHttp::ReadValues(c.body);
         EXPECT_EQ(answer.outcome, RemoteConfigAnswer::Outcome::Failed) << c.body;
-        EXPECT_NE(answer.reason.find(c.reason), std::string::npos) << c.body << " → " << answer.reason;
+        EXPECT_THAT(answer.reason, HasSubstr(c.reason)) << c.body << " → " << answer.reason;
     }
 }
 
@@ -261,7 +266,7 @@ TEST_F(FirebaseRemoteConfigTest, DamagedStoredValuesAreMovedAsideAndTheDefaultsS
         log.Clear();
         auto client = Client(std::nullopt);
         EXPECT_EQ(client->GetString("advertisement"), "default") << content;
-        EXPECT_EQ(log.Count(LogLevel::Error, "is damaged"), 1) << content;
+        EXPECT_THAT(log.texts(LogLevel::Error), Contains(HasSubstr("is damaged")).Times(1)) << content;
         EXPECT_FALSE(fs::exists(StoredFile())) << content;
         int aside = 0;
         for (auto& entry : fs::directory_iterator(data.path()))
@@ -294,7 +299,7 @@ TEST_F(FirebaseRemoteConfigTest, FailedFetchesGiveTheirReasonAndKeepTheValues) {
         EXPECT_EQ(client->Info().lastFetchStatus, LastFetchStatus::Failure) << c.what;
         EXPECT_EQ(client->Info().lastFetchFailureReason, c.reason) << c.what;
         EXPECT_EQ(client->GetString("advertisement"), "default") << c.what;
-        EXPECT_EQ(log.Count(LogLevel::Warning, c.logged), 1) << c.what;
+        EXPECT_THAT(log.texts(LogLevel::Warning), Contains(HasSubstr(c.logged)).Times(1)) << c.what;
     }
 }
 
@@ -329,7 +334,7 @@ TEST_F(FirebaseRemoteConfigTest, NoEndpointOrNoServerIsAnError) {
     auto unreachable = Client(closedUrl);
     EXPECT_TRUE(Finished(unreachable->FetchAsync(0s)).IsFaulted());
     EXPECT_EQ(unreachable->Info().lastFetchFailureReason, FetchFailureReason::Error);
-    EXPECT_EQ(log.Count(LogLevel::Warning, "no answer"), 1);
+    EXPECT_THAT(log.texts(LogLevel::Warning), Contains(HasSubstr("no answer")).Times(1));
 }
 
 TEST_F(FirebaseRemoteConfigTest, ClosingDoesNotWaitForARequestInFlight) {
@@ -358,22 +363,25 @@ TEST_F(FirebaseRemoteConfigTest, CredentialsAreSentButNeverLogged) {
     auto client = Client(withUser);
     Finished(client->FetchAsync(0s));
     EXPECT_EQ(server.lastAuthorization(), "Basic b3J2bzpwYTU1d29yZA==");
-    EXPECT_EQ(log.Count("pa55word"), 0);
-    EXPECT_EQ(log.Count(LogLevel::Warning, "fetch from http://127.0.0.1:"), 1);
+    EXPECT_THAT(log.texts(), Not(Contains(HasSubstr("pa55word"))));
+    EXPECT_THAT(log.texts(LogLevel::Warning), Contains(HasSubstr("fetch from http://127.0.0.1:")).Times(1));
     Finished(client->FetchAsync(0s));
-    EXPECT_EQ(log.Count(LogLevel::Warning, "over plain http"), 1) << "warned once, on the first fetch";
+    EXPECT_THAT(log.texts(LogLevel::Warning),
+                Contains(HasSubstr("over plain http")).Times(1)) << "warned once, on the first fetch";
 
     // Escaped, a name and password may hold ':' and '@'; they are sent decoded.
     const std::string escaped = "http://or%3Avo:pa%40ss@" + url.substr(std::string("http://").size());
     Finished(Client(escaped)->FetchAsync(0s));
     EXPECT_EQ(server.lastAuthorization(), "Basic b3I6dm86cGFAc3M=");  // "or:vo:pa@ss"
     Finished(Client(url)->FetchAsync(0s));
-    EXPECT_EQ(log.Count(LogLevel::Warning, "over plain http"), 2) << "no warning without credentials";
+    EXPECT_THAT(log.texts(LogLevel::Warning),
+                Contains(HasSubstr("over plain http")).Times(2)) << "no warning without credentials";
 
     AppSettings::Set("remote_config_url", "ftp://orvo:pa55word@127.0.0.1/config");
     auto settings = FirebaseRemoteConfig::SettingsFromAppSettings(data.str());
     AppSettings::ClearForTesting();
     EXPECT_FALSE(settings.endpoint);
-    EXPECT_EQ(log.Count(LogLevel::Error, "remote_config_url is not used: only http and https"), 1);
-    EXPECT_EQ(log.Count("pa55word"), 0);
+    EXPECT_THAT(log.texts(LogLevel::Error),
+                Contains(HasSubstr("remote_config_url is not used: only http and https")).Times(1));
+    EXPECT_THAT(log.texts(), Not(Contains(HasSubstr("pa55word"))));
 }

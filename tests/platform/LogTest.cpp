@@ -1,5 +1,6 @@
 #include "platform/Log.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -10,6 +11,10 @@
 
 #include "TestEngine.h"
 #include "platform/LogCapture.h"
+
+using ::testing::Contains;
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace orvo {
 namespace {
@@ -39,10 +44,10 @@ TEST_F(LogTest, CaptureRecordsLevelAndTextInOrderWithChineseIntact) {
     EXPECT_EQ(lines[1].level, LogLevel::Warning);
     EXPECT_EQ(lines[1].text, "没有这个音效: Kick");
     EXPECT_EQ(lines[2].level, LogLevel::Error);
-    EXPECT_TRUE(capture.Contains("UI界面"));
-    EXPECT_EQ(capture.Count("e"), 1);  // only "plain error" has an ASCII e
-    EXPECT_EQ(capture.Count(LogLevel::Warning, "Kick"), 1);
-    EXPECT_EQ(capture.Count(LogLevel::Error, "Kick"), 0);
+    EXPECT_THAT(capture.texts(), Contains(HasSubstr("UI界面")));
+    EXPECT_THAT(capture.texts(), Contains(HasSubstr("e")).Times(1));  // only "plain error" has an ASCII e
+    EXPECT_THAT(capture.texts(LogLevel::Warning), Contains(HasSubstr("Kick")).Times(1));
+    EXPECT_THAT(capture.texts(LogLevel::Error), Not(Contains(HasSubstr("Kick"))));
 
     capture.Clear();
     EXPECT_TRUE(capture.lines().empty());
@@ -70,9 +75,9 @@ TEST_F(LogTest, FileGetsTheLinesAtOrAboveItsLevelByteForByte) {
     Log::ResetToDefault();  // closes the file
 
     const std::string text = ReadFile(file);
-    EXPECT_EQ(text.find("信息行"), std::string::npos);
-    EXPECT_NE(text.find("[warning] 警告：球 Coin4\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("[error] 错误：没有模板\n"), std::string::npos) << text;
+    EXPECT_THAT(text, Not(HasSubstr("信息行")));
+    EXPECT_THAT(text, HasSubstr("[warning] 警告：球 Coin4\n"));
+    EXPECT_THAT(text, HasSubstr("[error] 错误：没有模板\n"));
     // Captures see every line, whatever the outputs let through.
     EXPECT_EQ(capture.lines().size(), 3u);
 }
@@ -82,9 +87,9 @@ TEST_F(LogTest, UnopenableFileIsReportedAndLoggingGoesOn) {
     LogCapture capture;
     EXPECT_FALSE(Log::Configure(
         {.console = false, .filePath = (dir_.path() / "blocker" / "x.log").string(), .level = LogLevel::Info}));
-    EXPECT_EQ(capture.Count(LogLevel::Error, "blocker"), 1);
+    EXPECT_THAT(capture.texts(LogLevel::Error), Contains(HasSubstr("blocker")).Times(1));
     Log::Info("still here");
-    EXPECT_TRUE(capture.Contains("still here"));
+    EXPECT_THAT(capture.texts(), Contains(HasSubstr("still here")));
 }
 
 TEST_F(LogTest, AFileStartsAfreshAndAMissingFolderIsAnError) {
@@ -94,13 +99,13 @@ TEST_F(LogTest, AFileStartsAfreshAndAMissingFolderIsAnError) {
     Log::Info("this run");
     Log::ResetToDefault();
     const std::string text = ReadFile(file);
-    EXPECT_EQ(text.find("earlier run"), std::string::npos) << text;
-    EXPECT_NE(text.find("this run"), std::string::npos) << text;
+    EXPECT_THAT(text, Not(HasSubstr("earlier run")));
+    EXPECT_THAT(text, HasSubstr("this run"));
 
     LogCapture capture;
     const auto missing = dir_.path() / "no-such-folder";
     EXPECT_FALSE(Log::Configure({.console = false, .filePath = (missing / "x.log").string(), .level = LogLevel::Info}));
-    EXPECT_EQ(capture.Count(LogLevel::Error, "does not exist"), 1);
+    EXPECT_THAT(capture.texts(LogLevel::Error), Contains(HasSubstr("does not exist")).Times(1));
     EXPECT_FALSE(std::filesystem::exists(missing)) << "a mistyped folder is not made";
 }
 
@@ -109,7 +114,7 @@ TEST_F(LogTest, OutsideTextIsQuotedByItsStartAndNoLineIsUnbounded) {
     const std::string huge(10 << 20, 'x');
     const std::string quoted = Log::Quote(huge);
     EXPECT_LT(quoted.size(), Log::kQuotedBytes + 40);
-    EXPECT_NE(quoted.find("(10485760 bytes)"), std::string::npos) << quoted;
+    EXPECT_THAT(quoted, HasSubstr("(10485760 bytes)"));
     // A cut never splits a character: 40 three-byte characters cut at 80 bytes keep 26 whole ones.
     std::string chinese;
     for (int i = 0; i < 40; ++i) chinese += "球";
@@ -119,7 +124,34 @@ TEST_F(LogTest, OutsideTextIsQuotedByItsStartAndNoLineIsUnbounded) {
     Log::Error("Ball \"" + huge + "\"");
     ASSERT_EQ(capture.lines().size(), 1u);
     EXPECT_LE(capture.lines()[0].text.size(), Log::kLongestLine + 64);
-    EXPECT_NE(capture.lines()[0].text.find("10485767 bytes, cut"), std::string::npos);
+    EXPECT_THAT(capture.lines()[0].text, HasSubstr("10485767 bytes, cut"));
+}
+
+TEST_F(LogTest, FormattedLinesTakeOutsideTextAsItIs) {
+    LogCapture capture;
+    const std::string outside = "Ball {} {0} {:x} }{";
+    Log::Info("Level {} ({}) ends as lost: {}", 3, "Panl2", outside);
+    Log::Warning("领取广告奖励：{}", "reward");
+    Log::Error("{{kept}} {} {:.6f}", 7u, -1.5f);  // {:.6f} is what std::to_string gave
+    Log::Info("a { stays when nothing is formatted");
+    Log::Info(outside);
+    Log::Write(LogLevel::Warning, "{} coins", 5);
+    Log::Write(LogLevel::Off, "{} never logged", 1);
+    Log::Info("Ball {}", std::string(2 * Log::kLongestLine, 'x'));
+
+    const std::vector<LogLine> lines = capture.lines();
+    ASSERT_EQ(lines.size(), 7u) << ::testing::PrintToString(capture.texts());
+    EXPECT_EQ(lines[0].text, "Level 3 (Panl2) ends as lost: Ball {} {0} {:x} }{");
+    EXPECT_EQ(lines[1].text, "领取广告奖励：reward");
+    EXPECT_EQ(lines[1].level, LogLevel::Warning);
+    EXPECT_EQ(lines[2].text, "{kept} 7 " + std::to_string(-1.5f));
+    EXPECT_EQ(lines[2].level, LogLevel::Error);
+    EXPECT_EQ(lines[3].text, "a { stays when nothing is formatted");
+    EXPECT_EQ(lines[4].text, outside);
+    EXPECT_EQ(lines[5].text, "5 coins");
+    EXPECT_EQ(lines[5].level, LogLevel::Warning);
+    EXPECT_LE(lines[6].text.size(), Log::kLongestLine + 64) << "a formatted line is cut like any other";
+    EXPECT_THAT(lines[6].text, HasSubstr("(a line of 8197 bytes, cut)"));
 }
 
 TEST_F(LogTest, LinesFromManyThreadsArriveWhole) {

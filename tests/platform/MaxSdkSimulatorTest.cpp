@@ -1,6 +1,7 @@
 // The stand-in mediation SDK: events on later frames through the
 // dispatcher, latency and show times in real frames, show outcomes, handler
 // removal by owner and method, its config file and its SDK key.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -16,6 +17,10 @@
 #include "platform/Transform.h"
 #include "UITouch.h"
 #include "platform/Time.h"
+
+using ::testing::Contains;
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 using namespace orvo;
 
@@ -185,7 +190,7 @@ TEST_F(MaxSdkSimulatorTest, ShowOfAnAdvertThatIsNotReadyDoesNothing) {
     game.Frames(5);
     EXPECT_TRUE(recorder.events.empty());
     EXPECT_FALSE(sdk->shownAd());
-    EXPECT_EQ(log.Count(LogLevel::Warning, "not ready"), 1);
+    EXPECT_THAT(log.texts(LogLevel::Warning), Contains(HasSubstr("not ready")).Times(1));
 }
 
 TEST_F(MaxSdkSimulatorTest, BannersAreCreatedConfiguredAndShown) {
@@ -203,7 +208,7 @@ TEST_F(MaxSdkSimulatorTest, BannersAreCreatedConfiguredAndShown) {
     EXPECT_FALSE(sdk->FindBanner("b")->shown);
     LogCapture log;
     MaxSdk::ShowBanner("unknown");
-    EXPECT_EQ(log.Count(LogLevel::Warning, "banner unknown was never created"), 1);
+    EXPECT_THAT(log.texts(LogLevel::Warning), Contains(HasSubstr("banner unknown was never created")).Times(1));
 }
 
 TEST(MaxSdkEventTest, HandlersAreRemovedByOwnerAndMethod) {
@@ -289,8 +294,8 @@ TEST_F(MaxSdkConfigTest, FaultsNameTheFileAndTheValue) {
             ADD_FAILURE() << c.text;
         } catch (const ContentError& e) {
             std::string what = e.what();
-            EXPECT_NE(what.find(path), std::string::npos) << what;
-            EXPECT_NE(what.find(c.mention), std::string::npos) << what;
+            EXPECT_THAT(what, HasSubstr(path));
+            EXPECT_THAT(what, HasSubstr(c.mention));
         }
     }
 }
@@ -305,7 +310,7 @@ TEST_F(MaxSdkConfigTest, SimulatorReadsTheConfiguredFileOrFallsBack) {
     LogCapture log;
     TestEngine game;
     EXPECT_TRUE(MaxSdkSimulator::Current()->config().For("x").fill) << "built-in behaviour";
-    EXPECT_EQ(log.Count(LogLevel::Error, "/default/fill"), 1);
+    EXPECT_THAT(log.texts(LogLevel::Error), Contains(HasSubstr("/default/fill")).Times(1));
 }
 
 TEST_F(MaxSdkSimulatorTest, SdkKeyIsNeverLogged) {
@@ -315,16 +320,16 @@ TEST_F(MaxSdkSimulatorTest, SdkKeyIsNeverLogged) {
     MaxSdk::InitializeSdk();
     MaxSdk::ShowMediationDebugger();
     game.Frames(31);
-    for (auto& t : log.texts()) EXPECT_EQ(t.find("Zqkkkk"), std::string::npos) << t;
-    EXPECT_FALSE(log.Contains("not configured"));
-    EXPECT_TRUE(log.Contains("key configured"));
+    for (auto& t : log.texts()) EXPECT_THAT(t, Not(HasSubstr("Zqkkkk")));
+    EXPECT_THAT(log.texts(), Not(Contains(HasSubstr("not configured"))));
+    EXPECT_THAT(log.texts(), Contains(HasSubstr("key configured")));
 }
 
 TEST_F(MaxSdkSimulatorTest, MissingOrMisshapenKeyIsReportedWithoutItsText) {
     {
         LogCapture log;
         MaxSdk::InitializeSdk();
-        EXPECT_EQ(log.Count(LogLevel::Warning, "the SDK key is not configured"), 1);
+        EXPECT_THAT(log.texts(LogLevel::Warning), Contains(HasSubstr("the SDK key is not configured")).Times(1));
         game.Frames(30);
         EXPECT_TRUE(MaxSdk::IsInitialized()) << "the simulator starts anyway";
     }
@@ -332,8 +337,8 @@ TEST_F(MaxSdkSimulatorTest, MissingOrMisshapenKeyIsReportedWithoutItsText) {
     LogCapture log;
     MaxSdk::SetSdkKey("short-secret");
     MaxSdk::InitializeSdk();
-    EXPECT_EQ(log.Count(LogLevel::Warning, "not 86 characters long"), 1);
-    EXPECT_FALSE(log.Contains("short-secret"));
+    EXPECT_THAT(log.texts(LogLevel::Warning), Contains(HasSubstr("not 86 characters long")).Times(1));
+    EXPECT_THAT(log.texts(), Not(Contains(HasSubstr("short-secret"))));
 }
 
 TEST_F(MaxSdkSimulatorTest, DebuggerListsTheUnitsAtTheEndOfTheFrame) {
@@ -343,11 +348,11 @@ TEST_F(MaxSdkSimulatorTest, DebuggerListsTheUnitsAtTheEndOfTheFrame) {
     MaxSdk::LoadRewardedAd("r");
     MaxSdk::CreateBanner("b", MaxSdk::BannerPosition::BottomCenter);
     MaxSdk::ShowBanner("b");
-    EXPECT_FALSE(log.Contains("mediation debugger"));
+    EXPECT_THAT(log.texts(), Not(Contains(HasSubstr("mediation debugger"))));
     game.Frames(1);
-    ASSERT_EQ(log.Count("mediation debugger"), 1);
-    EXPECT_TRUE(log.Contains("rewarded r loading"));
-    EXPECT_TRUE(log.Contains("banner b shown"));
+    ASSERT_THAT(log.texts(), Contains(HasSubstr("mediation debugger")).Times(1));
+    EXPECT_THAT(log.texts(), Contains(HasSubstr("rewarded r loading")));
+    EXPECT_THAT(log.texts(), Contains(HasSubstr("banner b shown")));
 }
 
 TEST_F(MaxSdkSimulatorTest, TheWindowOverlayShowsTheAdvertAndItsCloseButtonEndsItWithoutReward) {

@@ -1,9 +1,13 @@
 #include "platform/RecordReader.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace orvo {
 namespace {
@@ -115,7 +119,7 @@ TEST(RecordReaderTest, WrongTypesNameTheFileAndTheJsonPath) {
             ReadAudio(c.text);
             ADD_FAILURE() << "no error for " << c.text;
         } catch (const ContentError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos)
+            EXPECT_THAT(std::string(e.what()), HasSubstr(c.message))
                 << "got:  " << e.what() << "\nwant: " << c.message;
             EXPECT_EQ(e.file(), kFile);
         }
@@ -168,7 +172,7 @@ TEST(RecordReaderTest, ParseTextNamesTheFileAndTheByteOffset) {
     } catch (const ContentError& e) {
         const std::string what = e.what();
         EXPECT_EQ(what.rfind("content/Levels/Level3.json: invalid JSON at byte 16: ", 0), 0u) << what;
-        EXPECT_EQ(what.find("json.exception"), std::string::npos) << what;
+        EXPECT_THAT(what, Not(HasSubstr("json.exception")));
     }
     EXPECT_THROW(RecordReader::ParseText("", "empty.json"), ContentError);
     EXPECT_EQ(RecordReader::ParseText(" [1] ", "ok.json"), nlohmann::json::array({1}));
@@ -234,8 +238,8 @@ TEST(RecordReaderTest, NumbersBeyondADoubleAreInvalidJsonAtTheirOffset) {
         } catch (const ContentError& e) {
             const std::string what = e.what();
             EXPECT_EQ(what.rfind(c.start, 0), 0u) << what;
-            EXPECT_NE(what.find(std::string("'") + c.number + "'"), std::string::npos) << what;
-            EXPECT_EQ(what.find("json.exception"), std::string::npos) << what;
+            EXPECT_THAT(what, HasSubstr(std::string("'") + c.number + "'"));
+            EXPECT_THAT(what, Not(HasSubstr("json.exception")));
         }
     }
     EXPECT_EQ(RecordReader::ParseText("[1e308, 4.9e-324]", "ok.json").size(), 2u);

@@ -1,5 +1,6 @@
 // The drawing components as content describes them: settings read from
 // templates, and the clear errors bad settings get. Headless, no GL.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -16,6 +17,8 @@
 #include "platform/Template.h"
 #include "platform/Text.h"
 #include "platform/TrailRenderer.h"
+
+using ::testing::HasSubstr;
 
 namespace orvo {
 namespace {
@@ -91,8 +94,8 @@ TEST(RenderComponentsTest, BadSettingsNameTheFaultyValue) {
             ADD_FAILURE() << "loaded";
         } catch (const ContentError& e) {
             EXPECT_EQ(e.jsonPath(), c.path) << e.what();
-            EXPECT_NE(std::string(e.what()).find(c.detail), std::string::npos) << e.what();
-            EXPECT_NE(std::string(e.what()).find("inline.json"), std::string::npos) << e.what();
+            EXPECT_THAT(std::string(e.what()), HasSubstr(c.detail)) << e.what();
+            EXPECT_THAT(std::string(e.what()), HasSubstr("inline.json")) << e.what();
         }
     }
 }

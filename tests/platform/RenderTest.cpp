@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -16,6 +17,8 @@
 #include "platform/Random.h"
 #include "platform/Text.h"
 #include "platform/TrailRenderer.h"
+
+using ::testing::HasSubstr;
 
 namespace orvo {
 namespace {
@@ -118,7 +121,7 @@ TEST_F(RenderTest, GlEsPathDrawsTheSamePictureAsGlCore) {
     while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) output.append(buf.data(), n);
     int status = pclose(p);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-    ASSERT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+    ASSERT_THAT(output, HasSubstr("[  PASSED  ] 1 test"));
 
     std::vector<uint8_t> rgba;
     int w = 0, h = 0;
@@ -147,7 +150,7 @@ TEST_F(RenderTest, GlEsPathDrawsTheSamePictureAsGlCore) {
 TEST_F(RenderTest, LabelDrawsLatinAndChineseCharacters) {
     Transform* banner = root_->transform()->Find("UIRoot/Canvas/Banner");
     Text* label = banner->Find("Label")->gameObject()->GetComponent<Text>();
-    EXPECT_NE(GlyphAtlas::Shared().FaceFileFor(TextFont::Bold, U'球').find("fonts/WenQuanYiMicroHei.ttf"), std::string::npos)
+    EXPECT_THAT(GlyphAtlas::Shared().FaceFileFor(TextFont::Bold, U'球'), HasSubstr("fonts/WenQuanYiMicroHei.ttf"))
         << "Chinese comes from the CJK face";
     Frame with = Render();
     label->set_enabled(false);

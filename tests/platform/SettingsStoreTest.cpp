@@ -1,6 +1,7 @@
 #include "platform/SettingsStore.h"
 
 #include <fcntl.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <sqlite3.h>
@@ -18,6 +19,12 @@
 
 #include "TestEngine.h"
 #include "platform/LogCapture.h"
+
+using ::testing::AllOf;
+using ::testing::Contains;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::Not;
 
 namespace fs = std::filesystem;
 
@@ -140,7 +147,7 @@ TEST_F(SettingsStoreTest, StoredValuesOfOtherKindsReadAsTheDefault) {
     auto store = SettingsStore::Open(file());
     LogCapture log;
     EXPECT_EQ(store->GetInt("Big", 3), 3);
-    EXPECT_EQ(log.Count(LogLevel::Warning, "\"Big\""), 1);
+    EXPECT_THAT(log.texts(LogLevel::Warning), Contains(HasSubstr("\"Big\"")).Times(1));
     EXPECT_EQ(store->GetInt("Real", 3), 3);
     EXPECT_EQ(store->GetString("Real", "d"), "d");
     EXPECT_EQ(store->GetString("Blob", "d"), "d");
@@ -206,14 +213,8 @@ TEST_P(SettingsStoreRecoveryTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(ReadFile(aside[0]), damaged);
     EXPECT_EQ(ReadFile(aside[0].string() + "-wal"), "stale journal");
-    bool named = false;
-    for (const LogLine& line : log.lines()) {
-        if (line.level == LogLevel::Error && line.text.find(file()) != std::string::npos &&
-            line.text.find(aside[0].string()) != std::string::npos) {
-            named = true;
-        }
-    }
-    EXPECT_TRUE(named) << "no error line names both " << file() << " and " << aside[0];
+    EXPECT_THAT(log.texts(LogLevel::Error), Contains(AllOf(HasSubstr(file()), HasSubstr(aside[0].string()))))
+        << "an error line names both the store and where it went";
 }
 
 INSTANTIATE_TEST_SUITE_P(, SettingsStoreRecoveryTest,
@@ -243,7 +244,7 @@ TEST_F(SettingsStoreTest, ZeroLengthFileIsAValidEmptyStore) {
     auto store = SettingsStore::Open(file());
     EXPECT_FALSE(store->isInMemory());
     EXPECT_TRUE(MovedAside().empty());
-    EXPECT_EQ(log.Count(LogLevel::Error, ""), 0);
+    EXPECT_THAT(log.texts(LogLevel::Error), IsEmpty());
     store->SetString("NowBall", "Coin2");
     EXPECT_EQ(SettingsStore::Open(file())->GetString("NowBall"), "Coin2");
 }
@@ -256,8 +257,8 @@ TEST_F(SettingsStoreTest, UnusableFolderFallsBackToMemoryAndSaysSo) {
     auto store = SettingsStore::Open(file());
     EXPECT_TRUE(store->isInMemory());
     EXPECT_EQ(store->path(), file());
-    EXPECT_EQ(log.Count(LogLevel::Error, file()), 1);
-    EXPECT_EQ(log.Count(LogLevel::Error, "in-memory"), 1);
+    EXPECT_THAT(log.texts(LogLevel::Error), Contains(HasSubstr(file())).Times(1));
+    EXPECT_THAT(log.texts(LogLevel::Error), Contains(HasSubstr("in-memory")).Times(1));
     store->SetInt("Coin", 9);
     EXPECT_EQ(store->GetInt("Coin"), 9);
     EXPECT_EQ(ReadFile(dir_.path() / "save"), "in the way");
@@ -281,7 +282,8 @@ TEST_F(SettingsStoreTest, WritesMadeWhileAnotherProgramHoldsTheLockAreSavedInOrd
     EXPECT_EQ(store->GetInt("Coin"), 3) << "reads see the values held back";
     EXPECT_EQ(store->GetInt("Level"), 5);
     EXPECT_EQ(store->GetString("NowBall"), "Coin2");
-    EXPECT_EQ(log.Count(LogLevel::Warning, "database is locked"), 1) << "one warning, not one per write";
+    EXPECT_THAT(log.texts(LogLevel::Warning),
+                Contains(HasSubstr("database is locked")).Times(1)) << "one warning, not one per write";
     store->SaveUnsaved();  // a frame while the lock is still held
     EXPECT_EQ(store->unsavedCount(), 5u);
     EXPECT_EQ(SettingsStore::Open(file())->GetInt("Coin"), 1) << "nothing half-written meanwhile";
@@ -336,7 +338,8 @@ TEST_F(SettingsStoreTest, ATransactionReachesTheFileWholeAtItsCommit) {
     EXPECT_FALSE(store->inTransaction());
     EXPECT_EQ(other->GetInt("Coin"), 500);
     EXPECT_EQ(other->GetInt("IsUnLockCoin2"), 1);
-    EXPECT_EQ(log.Count(LogLevel::Info, "Settings store: saved {\"Coin\":500,\"IsUnLockCoin2\":1}"), 1)
+    EXPECT_THAT(log.texts(LogLevel::Info),
+                Contains(HasSubstr("Settings store: saved {\"Coin\":500,\"IsUnLockCoin2\":1}")).Times(1))
         << "one transaction";
 
     store->BeginTransaction();
@@ -354,8 +357,8 @@ TEST_F(SettingsStoreTest, AValueOfTheWrongTypeIsLoggedOnceWithItsKeyAndType) {
     EXPECT_EQ(store->GetInt("Level", 1), 1);
     EXPECT_EQ(store->GetInt("Level", 1), 1);
     EXPECT_EQ(store->GetString("NowBall", "Coin4"), "Coin4");
-    EXPECT_EQ(log.Count(LogLevel::Warning, "\"Level\" holds text, not an integer"), 1);
-    EXPECT_EQ(log.Count(LogLevel::Warning, "\"NowBall\" holds an integer, not text"), 1);
+    EXPECT_THAT(log.texts(LogLevel::Warning), Contains(HasSubstr("\"Level\" holds text, not an integer")).Times(1));
+    EXPECT_THAT(log.texts(LogLevel::Warning), Contains(HasSubstr("\"NowBall\" holds an integer, not text")).Times(1));
 }
 
 // A page of the table in the middle of the file smashed: the rows on the
@@ -399,8 +402,9 @@ TEST_F(SettingsStoreTest, EveryKeyThatStillReadsFromADamagedStoreIsCopiedIntoThe
     const auto aside = MovedAside();
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(ReadFile(aside[0]), damaged) << "the damaged copy is kept as it was";
-    ASSERT_EQ(log.Count(LogLevel::Error, "Keys saved from it: \"Coin\", \"Level\", \"NowBall\", \"fill000\""), 1);
-    EXPECT_EQ(log.Count(LogLevel::Error, "Lost: the keys between \"fill"), 1);
+    ASSERT_THAT(log.texts(LogLevel::Error),
+                Contains(HasSubstr("Keys saved from it: \"Coin\", \"Level\", \"NowBall\", \"fill000\"")).Times(1));
+    EXPECT_THAT(log.texts(LogLevel::Error), Contains(HasSubstr("Lost: the keys between \"fill")).Times(1));
     store.reset();
     EXPECT_EQ(SettingsStore::Open(file())->GetInt("Level"), 17) << "saved into the file, not only in memory";
 }
@@ -415,7 +419,7 @@ TEST_F(SettingsStoreTest, AnotherProgramsDatabaseIsMovedAsideUntouched) {
     const auto aside = MovedAside();
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(ReadFile(aside[0]), foreign) << "byte for byte: no WAL switch, no table of ours added";
-    EXPECT_EQ(log.Count(LogLevel::Error, "another program's database"), 1);
+    EXPECT_THAT(log.texts(LogLevel::Error), Contains(HasSubstr("another program's database")).Times(1));
     store->SetInt("Level", 2);
     EXPECT_EQ(store->GetInt("Level"), 2);
 }
@@ -428,10 +432,11 @@ TEST_F(SettingsStoreTest, AKvTableOfTheWrongShapeIsCaughtAtOpenAndItsRowsKept) {
     auto store = SettingsStore::Open(file());
     EXPECT_FALSE(store->isInMemory());
     EXPECT_EQ(MovedAside().size(), 1u);
-    EXPECT_EQ(log.Count(LogLevel::Error, "wrong shape (key INTEGER PRIMARY KEY, value)"), 1);
+    EXPECT_THAT(log.texts(LogLevel::Error),
+                Contains(HasSubstr("wrong shape (key INTEGER PRIMARY KEY, value)")).Times(1));
     EXPECT_EQ(store->GetString("7"), "seven");
     store->SetInt("Level", 3);
-    EXPECT_EQ(log.Count(LogLevel::Error, "datatype mismatch"), 0);
+    EXPECT_THAT(log.texts(LogLevel::Error), Not(Contains(HasSubstr("datatype mismatch"))));
     store.reset();
     EXPECT_EQ(SettingsStore::Open(file())->GetInt("Level"), 3);
 }
@@ -481,9 +486,9 @@ TEST_F(SettingsStoreTest, AReadOnlyStoreIsPlayedWithItsValuesAndNeverMovedAside)
     store->DeleteKey("Coin");
     EXPECT_EQ(store->GetInt("Level"), 24) << "the session goes on with its writes";
     EXPECT_FALSE(store->HasKey("Coin"));
-    EXPECT_EQ(log.Count(LogLevel::Warning, file() + " is read-only ("), 1);
-    EXPECT_EQ(log.Count(LogLevel::Warning, "progress will not be saved"), 1);
-    EXPECT_EQ(log.Count(LogLevel::Error, ""), 0);
+    EXPECT_THAT(log.texts(LogLevel::Warning), Contains(HasSubstr(file() + " is read-only (")).Times(1));
+    EXPECT_THAT(log.texts(LogLevel::Warning), Contains(HasSubstr("progress will not be saved")).Times(1));
+    EXPECT_THAT(log.texts(LogLevel::Error), IsEmpty());
     store.reset();
     EXPECT_EQ(ReadFile(file()), before);
 }

@@ -1,5 +1,6 @@
 // Task continuations: which thread runs them, what they report, and that
 // nothing escaping one ends the process.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -8,6 +9,9 @@
 #include "TestEngine.h"
 #include "platform/LogCapture.h"
 #include "platform/Task.h"
+
+using ::testing::Contains;
+using ::testing::HasSubstr;
 
 using namespace orvo;
 
@@ -70,7 +74,7 @@ TEST_F(TaskTest, ThrowingContinuationFaultsItsTaskAndIsLogged) {
     EXPECT_TRUE(next.IsFaulted());
     EXPECT_EQ(next.error(), "bad value");
     EXPECT_EQ(next.Result(), 0);
-    EXPECT_EQ(log.Count(LogLevel::Error, "bad value"), 1);
+    EXPECT_THAT(log.texts(LogLevel::Error), Contains(HasSubstr("bad value")).Times(1));
 }
 
 TEST_F(TaskTest, TaskCompletesOnceAndLateContinuationsAreCancelledAfterShutDown) {

@@ -1,4 +1,5 @@
 // Templates and the resource root.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -10,6 +11,8 @@
 #include "platform/GameObject.h"
 #include "platform/RectTransform.h"
 #include "platform/Resources.h"
+
+using ::testing::HasSubstr;
 
 using namespace orvo;
 
@@ -30,9 +33,9 @@ TEST_F(TemplateTest, ContentErrorsNameFileAndJsonPath) {
             ADD_FAILURE() << c.path << " should not load";
         } catch (const ContentError& e) {
             std::string what = e.what();
-            EXPECT_NE(what.find(std::string(c.path) + ".json"), std::string::npos) << what;
+            EXPECT_THAT(what, HasSubstr(std::string(c.path) + ".json"));
             EXPECT_EQ(e.jsonPath(), c.jsonPath) << what;
-            EXPECT_NE(what.find(c.detail), std::string::npos) << what;
+            EXPECT_THAT(what, HasSubstr(c.detail));
         }
         EXPECT_EQ(fx.game.scene().objectCount(), before) << "a failed build leaves nothing behind";
     }
@@ -54,7 +57,7 @@ TEST_F(TemplateTest, DeeplyNestedTemplateIsAContentErrorNotAStackOverflow) {
         ADD_FAILURE() << "a template nested that deep should not load";
     } catch (const ContentError& e) {
         EXPECT_EQ(e.file(), (dir.path() / "Deep.json").string());
-        EXPECT_NE(e.detail().find("nest more than"), std::string::npos) << e.what();
+        EXPECT_THAT(e.detail(), HasSubstr("nest more than")) << e.what();
     }
     EXPECT_EQ(fx.game.scene().objectCount(), before);
 }
@@ -80,7 +83,7 @@ TEST_F(TemplateTest, IncludeCyclesAreRefusedButDeepTreesMayInclude) {
             Resources::Instantiate(cyclic);
             ADD_FAILURE() << cyclic << " includes itself and should not load";
         } catch (const ContentError& e) {
-            EXPECT_NE(e.detail().find("a cycle?"), std::string::npos) << e.what();
+            EXPECT_THAT(e.detail(), HasSubstr("a cycle?")) << e.what();
         }
         EXPECT_EQ(fx.game.scene().objectCount(), before) << cyclic;
     }

@@ -1,6 +1,7 @@
 // Every reader of outside text stops at a size limit and names it.
 #include "platform/TextFile.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,6 +16,8 @@
 #include "platform/RemoteConfigFile.h"
 #include "platform/Resources.h"
 #include "platform/TouchScript.h"
+
+using ::testing::HasSubstr;
 
 using namespace orvo;
 namespace fs = std::filesystem;
@@ -99,6 +102,6 @@ TEST(TextFileTest, EveryReaderOfOutsideTextNamesItsLimit) {
     for (const Case& c : cases) {
         const std::string error = c.read();
         const std::string limit = "larger than " + std::to_string(c.limit) + " bytes, the limit for " + c.reader;
-        EXPECT_NE(error.find(limit), std::string::npos) << c.reader << ": " << error;
+        EXPECT_THAT(error, HasSubstr(limit)) << c.reader << ": " << error;
     }
 }

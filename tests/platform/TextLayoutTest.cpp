@@ -1,10 +1,14 @@
 #include "platform/TextLayout.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "platform/GlyphAtlas.h"
+
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace orvo {
 namespace {
@@ -79,10 +83,10 @@ TEST_F(TextLayoutTest, PlacesLinesByTheNineAlignments) {
 
 TEST_F(TextLayoutTest, ChineseComesFromTheCjkFaceAndLatinFromDejaVu) {
     GlyphAtlas& atlas = GlyphAtlas::Shared();
-    EXPECT_NE(atlas.FaceFileFor(TextFont::Regular, U'A').find("DejaVuSans"), std::string::npos);
+    EXPECT_THAT(atlas.FaceFileFor(TextFont::Regular, U'A'), HasSubstr("DejaVuSans"));
     std::string cjk = atlas.FaceFileFor(TextFont::Regular, U'进');
     EXPECT_FALSE(cjk.empty()) << "no CJK font installed";
-    EXPECT_EQ(cjk.find("DejaVu"), std::string::npos);
+    EXPECT_THAT(cjk, Not(HasSubstr("DejaVu")));
     Lay("进", TextAnchor::MiddleCenter, 600);
     ASSERT_EQ(quads.size(), 1u);
     EXPECT_GT(quads[0].x1 - quads[0].x0, 20);  // a real glyph, not a blank

@@ -1,5 +1,6 @@
 // Scripted touches: parsing, frame numbering, derived phases, taps on UI
 // objects through the canvas camera, recording and the launcher's handling.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -17,6 +18,8 @@
 #include "platform/Time.h"
 #include "platform/TouchRecorder.h"
 #include "platform/TouchScript.h"
+
+using ::testing::HasSubstr;
 
 using namespace orvo;
 
@@ -122,8 +125,8 @@ TEST_F(TouchScriptTest, TapOnAMissingOrInactiveObjectStopsTheRunWithItsLine) {
     EXPECT_FALSE(s->failed());
     game.Frames(1);
     ASSERT_TRUE(s->failed());
-    EXPECT_NE(s->error().find("script:4:"), std::string::npos) << s->error();
-    EXPECT_NE(s->error().find("Middle/Nope"), std::string::npos) << s->error();
+    EXPECT_THAT(s->error(), HasSubstr("script:4:"));
+    EXPECT_THAT(s->error(), HasSubstr("Middle/Nope"));
     EXPECT_EQ(Input::touchCount(), 0) << "nothing pressed";
 
     // The button exists but is switched off.
@@ -131,7 +134,7 @@ TEST_F(TouchScriptTest, TapOnAMissingOrInactiveObjectStopsTheRunWithItsLine) {
     ASSERT_TRUE(s->Parse("\n6 tap Middle/PlayBut\n"));
     game.Frames(3);
     ASSERT_TRUE(s->failed());
-    EXPECT_NE(s->error().find("script:2:"), std::string::npos) << s->error();
+    EXPECT_THAT(s->error(), HasSubstr("script:2:"));
     EXPECT_EQ(Input::touchCount(), 0);
 }
 
@@ -166,7 +169,7 @@ TEST(TouchScriptParse, MalformedLinesFailAtLoadWithLineNumberAndReason) {
         EXPECT_TRUE(s.failed());
         std::string where = "level.touch:" + std::to_string(c.line) + ": ";
         EXPECT_EQ(s.error().rfind(where, 0), 0u) << s.error();
-        EXPECT_NE(s.error().find(c.reason), std::string::npos) << s.error();
+        EXPECT_THAT(s.error(), HasSubstr(c.reason));
         EXPECT_TRUE(s.lines().empty()) << "nothing of a bad script is played";
     }
     TouchScript ok;
@@ -213,7 +216,7 @@ TEST(TouchRecorderTest, RecordsDownMovesAndUpThatReplayToTheSameTouches) {
 
     TouchRecorder bad;
     EXPECT_FALSE(bad.Open(dir.str() + "/no/such/dir/t.txt"));
-    EXPECT_NE(bad.error().find("no/such/dir"), std::string::npos);
+    EXPECT_THAT(bad.error(), HasSubstr("no/such/dir"));
 }
 
 TEST(TouchScriptLauncher, BadScriptsStopTheRunNamingTheLine) {
@@ -222,14 +225,14 @@ TEST(TouchScriptLauncher, BadScriptsStopTheRunNamingTheLine) {
     std::ofstream(bad) << "0 down 5 5\n1 wiggle 5 5\n";
     ExeResult r = RunOrvo("--headless --frames 5 --data-dir " + dir.str() + "/data --script " + bad);
     EXPECT_NE(r.exitCode, 0) << r.output;
-    EXPECT_NE(r.output.find("bad.touch:2:"), std::string::npos) << r.output;
+    EXPECT_THAT(r.output, HasSubstr("bad.touch:2:"));
 
     std::string tap = dir.str() + "/tap.touch";
     std::ofstream(tap) << "# no such button\n2 tap Middle/NoSuchButton\n";
     r = RunOrvo("--headless --frames 20 --data-dir " + dir.str() + "/data --script " + tap);
     EXPECT_NE(r.exitCode, 0) << r.output;
-    EXPECT_NE(r.output.find("tap.touch:2:"), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("Middle/NoSuchButton"), std::string::npos) << r.output;
+    EXPECT_THAT(r.output, HasSubstr("tap.touch:2:"));
+    EXPECT_THAT(r.output, HasSubstr("Middle/NoSuchButton"));
 }
 
 TEST(TouchScriptLauncher, RecordingAScriptedRunGivesTheScriptBack) {

@@ -1,11 +1,14 @@
 #include "platform/Window.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "TestEngine.h"
 #include "platform/Screen.h"
+
+using ::testing::HasSubstr;
 
 namespace orvo {
 namespace {
@@ -42,7 +45,7 @@ TEST(WindowTest, HiddenWindowSetsTheScreenToItsDrawableSize) {
     EXPECT_EQ(window->drawableWidth(), 360);
     EXPECT_FALSE(window->visible());
     EXPECT_FALSE(window->closeRequested());
-    EXPECT_NE(window->glDescription().find("OpenGL"), std::string::npos);
+    EXPECT_THAT(window->glDescription(), HasSubstr("OpenGL"));
     game.engine().AddSystem(window.get());
     game.Frames(2);  // polling an offscreen window is harmless
     EXPECT_FALSE(window->closeRequested());

@@ -1,5 +1,6 @@
 // The boot splash: 3.2 s of pulses, then the start screen, and an
 // interstitial request on every launch but the first.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "ScreenGame.h"
@@ -7,6 +8,10 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/Transform.h"
 #include "screens/BootScreenUI.h"
+
+using ::testing::Contains;
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 using namespace orvo;
 
@@ -35,10 +40,11 @@ TEST_F(BootScreenUITest, OnlyLaterLaunchesAskForAnInterstitial) {
     LogCapture log;
     g.LaunchToStart();
     EXPECT_EQ(PlayerPrefs::GetInt("IsOnceOpenGame", -1), 0);
-    EXPECT_EQ(log.Count("PlayAds:interstitial"), 0) << "the first launch shows no advert after the splash";
+    EXPECT_THAT(log.texts(),
+                Not(Contains(HasSubstr("PlayAds:interstitial")))) << "the first launch shows no advert after the splash";
 
     log.Clear();
     g.Screen<BootScreenUI>("BootScreenUI")->PlayOpenAds();  // what the next launch's splash ends with
-    EXPECT_EQ(log.Count("PlayAds:interstitial"), 1);
+    EXPECT_THAT(log.texts(), Contains(HasSubstr("PlayAds:interstitial")).Times(1));
     EXPECT_EQ(PlayerPrefs::GetInt("IsOnceOpenGame", -1), 0);
 }

@@ -1,5 +1,6 @@
 // Progress that a stopped game must keep: a price is saved with what it
 // pays for, stored counts never wrap, and out-of-range stored levels play.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -18,6 +19,9 @@
 #include "screens/EndUI.h"
 #include "screens/LoadResource.h"
 #include "screens/RanBoxUI.h"
+
+using ::testing::Contains;
+using ::testing::HasSubstr;
 
 using namespace orvo;
 
@@ -208,5 +212,5 @@ TEST_F(ProgressSafetyTest, AStoredLevelOfTheWrongTypeIsLoggedWithItsKeyAndType) 
     file_->SetString("Level", "12");
     g.LaunchToStart();
     EXPECT_EQ(g.level()->LayoutName(), "Panl0") << "text is no level number: level 1";
-    EXPECT_EQ(log.Count(LogLevel::Warning, "\"Level\" holds text, not an integer"), 1);
+    EXPECT_THAT(log.texts(LogLevel::Warning), Contains(HasSubstr("\"Level\" holds text, not an integer")).Times(1));
 }

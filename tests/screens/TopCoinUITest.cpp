@@ -1,4 +1,5 @@
 // The top bar: key slots, the level label and the coin count-up.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -11,6 +12,10 @@
 #include "platform/Text.h"
 #include "platform/Time.h"
 #include "platform/Toggle.h"
+
+using ::testing::Contains;
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 using namespace orvo;
 
@@ -136,12 +141,12 @@ TEST_F(TopCoinUITest, AStrayLabelCountsFromTheStoredTotalInsteadOfFailing) {
         auto took = CountUp();
         ASSERT_TRUE(took.has_value()) << stray;
         EXPECT_EQ(Coins(), "500") << stray;
-        EXPECT_TRUE(log.Contains("not a decimal integer")) << stray;
+        EXPECT_THAT(log.texts(), Contains(HasSubstr("not a decimal integer"))) << stray;
     }
     bar->coinLabel()->text = "-20";  // a negative number is still a number
     LogCapture log;
     ASSERT_TRUE(CountUp().has_value());
-    EXPECT_FALSE(log.Contains("not a decimal integer"));
+    EXPECT_THAT(log.texts(), Not(Contains(HasSubstr("not a decimal integer"))));
 }
 
 TEST_F(TopCoinUITest, CountUpEndsOnTheExactTotalEvenForLargeNumbers) {

@@ -1,6 +1,7 @@
 // Starting the cloud services: the unavailable path, the rank event, a
 // start that cannot begin, and the settings read on the main thread while
 // the worker publishes.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -8,6 +9,9 @@
 #include "services/CloudFixture.h"
 #include "platform/FirebaseAnalytics.h"
 #include "services/RemoteConfigManager.h"
+
+using ::testing::Contains;
+using ::testing::HasSubstr;
 
 using namespace orvo;
 
@@ -36,7 +40,8 @@ TEST(FireBaseAnalyticsProviderTest, UnavailableServicesLogTheStatusAndStartNoRem
                   (std::vector<std::string>{"Firebase初始化开始", "Firebase初始化代码结束",
                                             std::string("Could not resolve all Firebase dependencies: ") + c.name}))
             << c.what;
-        EXPECT_EQ(cloud.log.Count(LogLevel::Error, "Could not resolve all Firebase dependencies"), 1) << c.what;
+        EXPECT_THAT(cloud.log.texts(LogLevel::Error),
+                    Contains(HasSubstr("Could not resolve all Firebase dependencies")).Times(1)) << c.what;
         EXPECT_FALSE(FireBaseAnalyticsProvider::IsDone) << c.what;
         EXPECT_EQ(cloud.server.requests(), 0) << c.what;
     }
@@ -76,7 +81,7 @@ TEST(FireBaseAnalyticsProviderTest, StartThatCannotBeginLeavesTheServicesOff) {
     const auto lines = log.texts();
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], "Firebase初始化开始");
-    EXPECT_EQ(log.Count(LogLevel::Error, "Firebase dependency check not started"), 1);
+    EXPECT_THAT(log.texts(LogLevel::Error), Contains(HasSubstr("Firebase dependency check not started")).Times(1));
     EXPECT_EQ(lines[2], "Firebase初始化代码结束");
     EXPECT_FALSE(FireBaseAnalyticsProvider::IsDone);
     RemoteConfigManager::ResetInstanceForTesting();

@@ -1,6 +1,7 @@
 // The advert play settings from the remote configuration: the start-up
 // publish, the fetch and its outcomes, what a fetched value does to the
 // advert gate, bad values, and what a later run starts with.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -13,6 +14,10 @@
 #include "platform/Random.h"
 #include "platform/RandomStream.h"
 #include "services/RemoteConfigManager.h"
+
+using ::testing::Contains;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 
 using namespace orvo;
 using Clock = std::chrono::system_clock;
@@ -56,7 +61,7 @@ TEST(RemoteConfigTextTest, WrapperAddsNothingAndTheDefaultReadsAsTheThreePlaceme
     EXPECT_EQ(Wrapped("[1, 2]"), "{\"remoteConfigDatas\":[1, 2]}");
     EXPECT_EQ(Wrapped(""), "{\"remoteConfigDatas\":}");
     ExpectDefaults(RemoteConfigManager::ReadWrapped(Wrapped(RemoteConfigManager::DefaultAdvertisementJson)));
-    EXPECT_NE(std::string(RemoteConfigManager::DefaultAdvertisementJson).find('\n'), std::string::npos)
+    EXPECT_THAT(RemoteConfigManager::DefaultAdvertisementJson, HasSubstr("\n"))
         << "laid out over several lines";
 }
 
@@ -92,8 +97,8 @@ TEST_F(RemoteConfigManagerTest, SuccessfulRunPublishesTheDefaultsThenTheFetchedV
                   "Remote data loaded and ready (last fetch time " + RemoteConfigManager::DateTimeText(info.fetchTime) + ").",
                   "收到数据 advertisement: " + Wrapped(kFresh),
               }));
-    EXPECT_EQ(cloud.log.Count(LogLevel::Warning, ""), 0);
-    EXPECT_EQ(cloud.log.Count(LogLevel::Error, ""), 0);
+    EXPECT_THAT(cloud.log.texts(LogLevel::Warning), IsEmpty());
+    EXPECT_THAT(cloud.log.texts(LogLevel::Error), IsEmpty());
 
     auto settings = CloudFixture::Settings();
     ASSERT_EQ(settings->remoteConfigDatas.size(), 1u);
@@ -135,7 +140,7 @@ TEST_F(RemoteConfigManagerTest, ServerErrorLogsAnUnknownFailureAndChangesNothing
     const auto lines = RemoteLines(cloud.GameLog());
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 3, lines.end()),
               (std::vector<std::string>{"Fetching data...", "Fetch encountered an error.", "Fetch failed for unknown reason"}));
-    EXPECT_TRUE(cloud.log.Contains("HTTP 500")) << "the stand-in says why";
+    EXPECT_THAT(cloud.log.texts(), Contains(HasSubstr("HTTP 500"))) << "the stand-in says why";
     ExpectDefaults(*published);
 }
 
@@ -181,7 +186,7 @@ TEST(RemoteConfigFetchedValueTest, FetchedValueDecidesTheGate) {
         cloud.server.AnswerValues({{"advertisement", c.value}});
         cloud.Start();
         EXPECT_EQ(cloud.GatedInterstitialPlays(100), c.plays) << c.what;
-        EXPECT_EQ(cloud.log.Count(LogLevel::Error, ""), 0) << c.what;
+        EXPECT_THAT(cloud.log.texts(LogLevel::Error), IsEmpty()) << c.what;
     }
 }
 
@@ -207,9 +212,10 @@ TEST(RemoteConfigBadValueTest, MalformedValueKeepsThePreviousSettings) {
         cloud.Start();
         auto settings = CloudFixture::Settings();
         ExpectDefaults(*settings);
-        EXPECT_TRUE(cloud.log.Contains("收到数据 advertisement: " + Wrapped(c.value))) << c.what;
-        ASSERT_EQ(cloud.log.Count(LogLevel::Error, "Advert play settings not changed"), 1) << c.what;
-        EXPECT_EQ(cloud.log.Count(LogLevel::Error, c.reason), 1) << c.what;
+        EXPECT_THAT(cloud.log.texts(), Contains(HasSubstr("收到数据 advertisement: " + Wrapped(c.value)))) << c.what;
+        ASSERT_THAT(cloud.log.texts(LogLevel::Error),
+                    Contains(HasSubstr("Advert play settings not changed")).Times(1)) << c.what;
+        EXPECT_THAT(cloud.log.texts(LogLevel::Error), Contains(HasSubstr(c.reason)).Times(1)) << c.what;
     }
 }
 
@@ -230,7 +236,7 @@ TEST(RemoteConfigRestartTest, ActivatedValuesCarryIntoTheNextRunsStartUpPublish)
     auto settings = CloudFixture::Settings();
     ASSERT_EQ(settings->remoteConfigDatas.size(), 1u);
     EXPECT_EQ(settings->remoteConfigDatas[0].gailv_android, 0.25f);
-    EXPECT_EQ(cloud.log.Count("Fetch failed for unknown reason"), 1);
+    EXPECT_THAT(cloud.log.texts(), Contains(HasSubstr("Fetch failed for unknown reason")).Times(1));
 }
 
 TEST(RemoteConfigRestartTest, BadActivatedValueAtStartUpKeepsTheAuthoredSettings) {
@@ -244,6 +250,6 @@ TEST(RemoteConfigRestartTest, BadActivatedValueAtStartUpKeepsTheAuthoredSettings
     cloud.log.Clear();
     cloud.Start();  // the bad value is read on the worker thread
     EXPECT_EQ(CloudFixture::Settings(), authored);
-    EXPECT_EQ(cloud.log.Count(LogLevel::Error, "Advert play settings not changed"), 1);
+    EXPECT_THAT(cloud.log.texts(LogLevel::Error), Contains(HasSubstr("Advert play settings not changed")).Times(1));
     EXPECT_TRUE(FireBaseAnalyticsProvider::IsDone) << "the start went on";
 }

@@ -65,7 +65,7 @@ void AudioSystem::GoSilent(const std::string& reason) {
     mode_ = Mode::Silent;
     sampleRate_ = 0;
     failure_ = reason;
-    Log::Warning(std::string(kWarningPrefix) + reason + "; the game runs silently");
+    Log::Warning("{}{}; the game runs silently", kWarningPrefix, reason);
 }
 
 void AudioSystem::Close() {
@@ -122,7 +122,7 @@ unsigned AudioSystem::BufferFor(const AudioClip& clip) {
     if (auto it = buffers_.find(clip.id()); it != buffers_.end()) return it->second;
     unsigned buffer = device_->CreateBuffer(clip.data(), clip.channels(), clip.frequency());
     if (!buffer)
-        Log::Warning("Sound clip \"" + clip.name() + "\" could not be given to the sound device; it plays silently");
+        Log::Warning("Sound clip \"{}\" could not be given to the sound device; it plays silently", clip.name());
     buffers_.emplace(clip.id(), buffer);
     return buffer;
 }

@@ -53,15 +53,15 @@ void Application::SetDevelopmentBuildOverride(std::optional<bool> value) { State
 
 void Application::OpenURL(const std::string& url) {
     if (!IsWebAddress(url)) {
-        Log::Error("OpenURL refused \"" + url + "\": only http and https addresses are opened");
+        Log::Error("OpenURL refused \"{}\": only http and https addresses are opened", url);
         return;
     }
     State().lastOpenedURL = url;
-    Log::Info("OpenURL: " + url);
+    Log::Info("OpenURL: {}", url);
     Backend& host = Backend::Current();
     if (!host.displayUp()) return;
     std::string error;
-    if (!host.OpenURL(url, error)) Log::Warning("OpenURL failed: " + error);
+    if (!host.OpenURL(url, error)) Log::Warning("OpenURL failed: {}", error);
 }
 
 std::string Application::lastOpenedURL() { return State().lastOpenedURL; }
@@ -76,7 +76,7 @@ void Application::setDataPath(const std::string& path) { State().dataPath = path
 std::string Application::DefaultDataPath() { return Backend::Current().DefaultDataPath(); }
 
 void Application::Fail(const std::string& step, const std::string& reason) {
-    Log::Error(step + " failed: " + reason);
+    Log::Error("{} failed: {}", step, reason);
     if (!State().failure) State().failure = ApplicationFailure{step, reason};
 }
 

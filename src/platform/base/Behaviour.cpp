@@ -71,7 +71,7 @@ void Behaviour::StartCoroutine(const std::string& name, Routine routine) {
     Engine* e = Engine::Current();
     if (!gameObject()->activeInHierarchy()) {
         // Inactive objects run no routines; starting one is a caller mistake.
-        Log::Warning("Routine " + name + " not started: " + gameObject()->name() + " is inactive");
+        Log::Warning("Routine {} not started: {} is inactive", name, gameObject()->name());
         return;
     }
     e->routines().Start(this, name, std::move(routine), e->clock().frameCount);

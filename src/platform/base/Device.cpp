@@ -109,8 +109,8 @@ bool Device::SetLanguageOverride(std::string languageOrLocale) {
     }
     std::string language = LanguageFromPosixLocale(languageOrLocale);
     if (language == "Unknown") {
-        Log::Warning("Language \"" + languageOrLocale +
-                     "\" is neither a language name nor a known locale; using the system language");
+        Log::Warning("Language \"{}\" is neither a language name nor a known locale; using the system language",
+                     languageOrLocale);
         return false;
     }
     Override() = std::move(language);

@@ -30,7 +30,7 @@ void Haptics::Prepare() {
     std::string why;
     s.prepared = true;
     s.device = Backend::Current().PrepareHaptics(why);
-    if (!why.empty()) Log::Info("Haptics unavailable: " + why);
+    if (!why.empty()) Log::Info("Haptics unavailable: {}", why);
 }
 
 void Haptics::Release() {

@@ -52,7 +52,7 @@ void InvokeScheduler::RunDue(double now, long frame) {
         try {
             call();
         } catch (const std::exception& e) {
-            Log::Error("Delayed call " + name + " on " + owner->name() + " failed: " + e.what());
+            Log::Error("Delayed call {} on {} failed: {}", name, owner->name(), e.what());
         }
     }
     std::erase_if(entries_, [](const Entry& e) { return e.cancelled || !e.owner; });

@@ -157,7 +157,7 @@ bool Log::Configure(const LogOptions& options) {
         }
     }
     state.outputs->set_sinks(std::move(sinks));
-    if (!fileOk) Error("Cannot open log file " + options.filePath + ": " + fileError);
+    if (!fileOk) Error("Cannot open log file {}: {}", options.filePath, fileError);
     return fileOk;
 }
 

@@ -33,6 +33,15 @@ std::vector<std::string> LogCapture::texts() const {
     return result;
 }
 
+std::vector<std::string> LogCapture::texts(LogLevel level) const {
+    std::lock_guard<std::mutex> lock(buffer_->mutex);
+    std::vector<std::string> result;
+    for (const LogLine& line : buffer_->lines) {
+        if (line.level == level) result.push_back(line.text);
+    }
+    return result;
+}
+
 bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
 
 int LogCapture::Count(std::string_view text) const {

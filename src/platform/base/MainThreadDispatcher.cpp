@@ -22,7 +22,7 @@ void MainThreadDispatcher::Drain() {
         try {
             work();
         } catch (const std::exception& e) {
-            Log::Error(std::string("Main-thread task failed: ") + e.what());
+            Log::Error("Main-thread task failed: {}", e.what());
         }
     }
 }

@@ -50,7 +50,7 @@ void RoutineScheduler::Start(Behaviour* owner, const std::string& name, Routine 
     Routine::Handle h = entry.routine.handle();
     h.resume();
     if (h.promise().error) {
-        Log::Error("Routine " + name + " on " + owner->name() + " failed");
+        Log::Error("Routine {} on {} failed", name, owner->name());
         entry.stopped = true;
     }
     --depth_;
@@ -92,7 +92,7 @@ bool RoutineScheduler::Step(Entry& e, long frame) {
         p.wait = Routine::Wait::None;
         leaf.resume();
         if (leaf.promise().error) {
-            Log::Error("Routine " + e.name + " failed");
+            Log::Error("Routine {} failed", e.name);
             return false;
         }
         if (leaf == top) return !top.done();
@@ -115,7 +115,7 @@ void RoutineScheduler::ResumeDue(double, double, long frame) {
         try {
             if (!Step(entries_[i], frame)) entries_[i].stopped = true;
         } catch (const std::exception& ex) {
-            Log::Error("Routine " + entries_[i].name + " failed: " + ex.what());
+            Log::Error("Routine {} failed: {}", entries_[i].name, ex.what());
             entries_[i].stopped = true;
         }
     }

@@ -23,7 +23,7 @@ void Scene::SafeCall(Behaviour* b, const char* hook, const std::function<void()>
         fn();
     } catch (const std::exception& e) {
         std::string who = b && b->gameObject() ? b->gameObject()->name() : std::string("?");
-        Log::Error(std::string(b ? b->TypeName() : "?") + "." + hook + " on " + who + ": " + e.what());
+        Log::Error("{}.{} on {}: {}", b ? b->TypeName() : "?", hook, who, e.what());
     }
 }
 

@@ -24,8 +24,7 @@ int Screen::height() { return screenHeight; }
 
 void Screen::SetSize(int width, int height) {
     if (width < 1 || height < 1) {
-        Log::Error("Screen size " + std::to_string(width) + "x" + std::to_string(height) +
-                   " refused: both sides must be at least 1 pixel");
+        Log::Error("Screen size {}x{} refused: both sides must be at least 1 pixel", width, height);
         return;
     }
     screenWidth = width;

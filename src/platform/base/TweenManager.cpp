@@ -50,7 +50,7 @@ void TweenManager::Update(float dt) {
                 if (s->onComplete) s->onComplete();
             }
         } catch (const std::exception& e) {
-            Log::Error(std::string("Tween callback failed: ") + e.what());
+            Log::Error("Tween callback failed: {}", e.what());
             s->killed = true;
         }
     }

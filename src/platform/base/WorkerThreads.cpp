@@ -28,7 +28,7 @@ bool WorkerThreads::Run(std::function<void()> work) {
         try {
             work();
         } catch (const std::exception& e) {
-            Log::Error(std::string("Worker task failed: ") + e.what());
+            Log::Error("Worker task failed: {}", e.what());
         } catch (...) {
             Log::Error("Worker task failed with an unknown exception");
         }

@@ -33,8 +33,8 @@ FirebaseApp::FirebaseApp(MainThreadDispatcher& dispatcher)
     } else if (!status.empty()) {
         const std::optional<DependencyStatus> named = ParseDependencyStatus(status);
         if (!named)
-            Log::Error(std::string(kPrefix) + "setting firebase_status \"" + status + "\" is not " + kNoAnswer +
-                       " or one of " + DependencyStatusNames() + "; ignored");
+            Log::Error("{}setting firebase_status \"{}\" is not {} or one of {}; ignored", kPrefix, status, kNoAnswer,
+                       DependencyStatusNames());
         // "Available" asks for the usual check: the setting can only take the
         // services away.
         if (named && *named != DependencyStatus::Available) forcedStatus_ = named;
@@ -103,7 +103,7 @@ bool FirebaseApp::DataFolderIsWritable(bool create) const {
         written = static_cast<bool>(out);
     }
     fs::remove(probe, ec);
-    if (!written) Log::Warning(std::string(kPrefix) + "the data folder " + dataPath_ + " cannot be written");
+    if (!written) Log::Warning("{}the data folder {} cannot be written", kPrefix, dataPath_);
     return written;
 }
 

@@ -22,9 +22,8 @@ std::chrono::seconds TimeoutFromSetting() {
         if (used == text.size() && seconds >= 1 && seconds <= kLongestTimeoutSeconds) return std::chrono::seconds(seconds);
     } catch (const std::exception&) {
     }
-    Log::Error(std::string(kPrefix) + "setting remote_config_timeout_seconds " + Log::Quote(text) +
-               " is not a whole number of seconds from 1 to " + std::to_string(kLongestTimeoutSeconds) +
-               "; using " + std::to_string(FirebaseRemoteConfig::kDefaultTimeout.count()));
+    Log::Error("{}setting remote_config_timeout_seconds {} is not a whole number of seconds from 1 to {}; using {}",
+               kPrefix, Log::Quote(text), kLongestTimeoutSeconds, FirebaseRemoteConfig::kDefaultTimeout.count());
     return FirebaseRemoteConfig::kDefaultTimeout;
 }
 }  // namespace
@@ -38,7 +37,7 @@ FirebaseRemoteConfig::Settings FirebaseRemoteConfig::SettingsFromAppSettings(con
         std::string whyNot;
         settings.endpoint = RemoteConfigEndpoint::Parse(url, &whyNot);
         // The address itself is not repeated: it may carry a key or a password.
-        if (!settings.endpoint) Log::Error(std::string(kPrefix) + "remote_config_url is not used: " + whyNot);
+        if (!settings.endpoint) Log::Error("{}remote_config_url is not used: {}", kPrefix, whyNot);
     }
     return settings;
 }
@@ -97,7 +96,7 @@ Task<void> FirebaseRemoteConfig::FetchAsync(std::chrono::seconds cacheExpiration
     if (!settings_.endpoint) {
         FailLocked(FetchFailureReason::Error);
         lock.unlock();
-        Log::Info(std::string(kPrefix) + "no endpoint is set (--remote-config-url); nothing fetched");
+        Log::Info("{}no endpoint is set (--remote-config-url); nothing fetched", kPrefix);
         source.SetException("no remote configuration endpoint is set");
         return source.task();
     }
@@ -107,8 +106,8 @@ Task<void> FirebaseRemoteConfig::FetchAsync(std::chrono::seconds cacheExpiration
     if (warnPlainCredentials) warnedPlainCredentials_ = true;
     lock.unlock();
     if (warnPlainCredentials)
-        Log::Warning(std::string(kPrefix) + "the user name and password go to " + settings_.endpoint->origin() +
-                     " over plain http, readable on the way: use an https address");
+        Log::Warning("{}the user name and password go to {} over plain http, readable on the way: use an https address",
+                     kPrefix, settings_.endpoint->origin());
 
     std::shared_ptr<WorkerThreads> workers = workers_.lock();
     const RemoteConfigEndpoint endpoint = *settings_.endpoint;
@@ -150,8 +149,8 @@ void FirebaseRemoteConfig::FinishFetch(TaskCompletionSource<void> source, const 
                 FailLocked(FetchFailureReason::Throttled);
                 info_.throttledEndTime = now + answer.retryAfter;
             }
-            Log::Warning(std::string(kPrefix) + origin + " throttles the fetches for " +
-                         std::to_string(answer.retryAfter.count()) + " s (" + answer.reason + ")");
+            Log::Warning("{}{} throttles the fetches for {} s ({})", kPrefix, origin, answer.retryAfter.count(),
+                         answer.reason);
             source.SetException("throttled by the server");
             return;
         }
@@ -160,7 +159,7 @@ void FirebaseRemoteConfig::FinishFetch(TaskCompletionSource<void> source, const 
                 std::lock_guard<std::mutex> lock(mutex_);
                 FailLocked(FetchFailureReason::Error);
             }
-            Log::Warning(std::string(kPrefix) + "fetch from " + origin + " failed: " + answer.reason);
+            Log::Warning("{}fetch from {} failed: {}", kPrefix, origin, answer.reason);
             source.SetException(answer.reason);
             return;
         }

@@ -35,7 +35,7 @@ std::map<std::string, std::string> RemoteConfigFile::Load() const {
     if (!fs::exists(path_, ec)) return {};
     std::string text, error;
     if (!TextFile::Read(path_, kMaximumFileBytes, "the activated values", text, error)) {
-        Log::Error(std::string(kPrefix) + path_ + ": " + error + "; starting without activated values");
+        Log::Error("{}{}: {}; starting without activated values", kPrefix, path_, error);
         return {};
     }
     const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
@@ -71,16 +71,15 @@ bool RemoteConfigFile::Save(const std::map<std::string, std::string>& values) co
         out << json.dump(2) << '\n';
         out.flush();
         if (!out) {
-            Log::Error(std::string(kPrefix) + "cannot write " + temporary.string() +
-                       "; the activated values stay for this run only");
+            Log::Error("{}cannot write {}; the activated values stay for this run only", kPrefix, temporary.string());
             fs::remove(temporary, ec);
             return false;
         }
     }
     fs::rename(temporary, target, ec);
     if (ec) {
-        Log::Error(std::string(kPrefix) + "cannot replace " + path_ + ": " + ec.message() +
-                   "; the activated values stay for this run only");
+        Log::Error("{}cannot replace {}: {}; the activated values stay for this run only", kPrefix, path_,
+                   ec.message());
         fs::remove(temporary, ec);
         return false;
     }
@@ -92,12 +91,11 @@ void RemoteConfigFile::MoveAside(const std::string& why) const {
     std::error_code ec;
     fs::rename(path_, aside, ec);
     if (ec) {
-        Log::Error(std::string(kPrefix) + path_ + " is damaged (" + why + ") and could not be moved aside: " +
-                   ec.message() + "; starting without activated values");
+        Log::Error("{}{} is damaged ({}) and could not be moved aside: {}; starting without activated values",
+                   kPrefix, path_, why, ec.message());
         return;
     }
-    Log::Error(std::string(kPrefix) + path_ + " is damaged (" + why + "); moved to " + aside +
-               "; starting without activated values");
+    Log::Error("{}{} is damaged ({}); moved to {}; starting without activated values", kPrefix, path_, why, aside);
 }
 
 }  // namespace orvo

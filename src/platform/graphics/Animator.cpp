@@ -41,8 +41,8 @@ void Animator::Bind() {
         Bone bone;
         Transform* t = transform()->Find(path);
         if (!t) {
-            Log::Error("Animator on " + gameObject()->name() + ": the controller \"" + controllerPath_ +
-                       "\" animates the bone \"" + path + "\", which is not below it; that bone stays still");
+            Log::Error("Animator on {}: the controller \"{}\" animates the bone \"{}\", which is not below it; that "
+                       "bone stays still", gameObject()->name(), controllerPath_, path);
         } else {
             bone.bone = t->gameObject();
             bone.restPosition = t->localPosition();
@@ -72,8 +72,8 @@ void Animator::Update() { Evaluate(Time::deltaTime()); }
 int Animator::StateOrWarn(const std::string& stateName, const char* operation) const {
     int s = controller_ ? controller_->FindState(stateName) : -1;
     if (s < 0)
-        Log::Warning(std::string("Animator on ") + (gameObject() ? gameObject()->name() : "?") + ": " + operation +
-                     " of unknown state \"" + stateName + "\"");
+        Log::Warning("Animator on {}: {} of unknown state \"{}\"", gameObject() ? gameObject()->name() : "?",
+                     operation, stateName);
     return s;
 }
 
@@ -97,7 +97,7 @@ bool Animator::CrossFade(const std::string& stateName, float seconds) {
 void Animator::SetTrigger(const std::string& name) {
     int t = controller_ ? controller_->FindTrigger(name) : -1;
     if (t < 0) {
-        Log::Warning("Animator on " + gameObject()->name() + ": no trigger \"" + name + "\"");
+        Log::Warning("Animator on {}: no trigger \"{}\"", gameObject()->name(), name);
         return;
     }
     triggers_[t] = true;

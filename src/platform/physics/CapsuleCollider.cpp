@@ -23,7 +23,7 @@ void CapsuleCollider::set_height(float value) {
 
 void CapsuleCollider::set_direction(int axis) {
     if (axis < 0 || axis > 2) {
-        Log::Warning("CapsuleCollider: direction is 0, 1 or 2 (x, y, z), got " + std::to_string(axis));
+        Log::Warning("CapsuleCollider: direction is 0, 1 or 2 (x, y, z), got {}", axis);
         return;
     }
     direction_ = axis;

@@ -45,7 +45,7 @@ void Joint::set_anchor(const Vector3& value) {
 
 void Joint::set_axis(const Vector3& value) {
     if (value.sqrMagnitude() < 1e-12f) {
-        Log::Warning("Joint on " + name() + ": the axis must not be zero");
+        Log::Warning("Joint on {}: the axis must not be zero", name());
         return;
     }
     axis_ = value;
@@ -69,8 +69,8 @@ Rigidbody* Joint::ResolveConnectedBody() {
     Rigidbody* rb = t ? t->gameObject()->GetComponent<Rigidbody>() : nullptr;
     if (!rb) {
         if (!warnedPath_)
-            Log::Warning(std::string(TypeName()) + " on " + name() + ": connectedBody \"" + path + "\" names " +
-                         (t ? "an object without a Rigidbody" : "no object"));
+            Log::Warning("{} on {}: connectedBody \"{}\" names {}", TypeName(), name(), path,
+                         t ? "an object without a Rigidbody" : "no object");
         warnedPath_ = true;
         return nullptr;
     }

@@ -54,7 +54,7 @@ void MeshCollider::set_mesh(const std::string& primitive) {
     std::vector<Vector3> v;
     std::vector<int> t;
     if (!PrimitiveGeometry(primitive, size_, v, t)) {
-        Log::Warning("MeshCollider on " + name() + ": no primitive named \"" + primitive + "\"");
+        Log::Warning("MeshCollider on {}: no primitive named \"{}\"", name(), primitive);
         return;
     }
     mesh_ = primitive;

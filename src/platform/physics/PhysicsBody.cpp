@@ -181,7 +181,7 @@ bool PhysicsBody::Build() {
         Transform* t = c->transform();
         auto shape = BuildColliderShape(c, t->lossyScale());
         if (!shape) {
-            Log::Warning(std::string("Collider on ") + c->gameObject()->name() + " has no usable shape; it is ignored");
+            Log::Warning("Collider on {} has no usable shape; it is ignored", c->gameObject()->name());
             continue;
         }
         Part p;

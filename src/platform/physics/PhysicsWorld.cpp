@@ -1057,7 +1057,7 @@ void PhysicsWorld::Impl::CallReceivers(const char* hook, F&& call) {
         try {
             call(b);
         } catch (const std::exception& e) {
-            Log::Error(std::string(b->TypeName()) + "." + hook + " on " + b->gameObject()->name() + ": " + e.what());
+            Log::Error("{}.{} on {}: {}", b->TypeName(), hook, b->gameObject()->name(), e.what());
         }
     }
 }
@@ -1173,7 +1173,7 @@ bool PhysicsWorld::IsIgnored(const Collider* a, const Collider* b) const { retur
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     Impl& w = *impl_;
     if (a < 0 || a > 31 || b < 0 || b > 31) {
-        Log::Warning("IgnoreLayerCollision: layers are 0..31, got " + std::to_string(a) + " and " + std::to_string(b));
+        Log::Warning("IgnoreLayerCollision: layers are 0..31, got {} and {}", a, b);
         return;
     }
     bool before = LayersCollide(a, b);

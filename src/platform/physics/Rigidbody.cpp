@@ -78,7 +78,7 @@ PhysicsBody* LiveBody(PhysicsWorld* world, PhysicsBody* const& body) {
 
 void Rigidbody::set_mass(float value) {
     if (!(value > 0) || !std::isfinite(value)) {
-        Log::Warning("Rigidbody on " + gameObject()->name() + ": mass must be greater than zero, got " + std::to_string(value));
+        Log::Warning("Rigidbody on {}: mass must be greater than zero, got {:.6f}", gameObject()->name(), value);
         return;
     }
     mass_ = value;
@@ -87,7 +87,7 @@ void Rigidbody::set_mass(float value) {
 
 void Rigidbody::set_drag(float value) {
     if (!(value >= 0) || !std::isfinite(value)) {
-        Log::Warning("Rigidbody on " + gameObject()->name() + ": drag must not be negative, got " + std::to_string(value));
+        Log::Warning("Rigidbody on {}: drag must not be negative, got {:.6f}", gameObject()->name(), value);
         return;
     }
     drag_ = value;
@@ -96,7 +96,7 @@ void Rigidbody::set_drag(float value) {
 
 void Rigidbody::set_angularDrag(float value) {
     if (!(value >= 0) || !std::isfinite(value)) {
-        Log::Warning("Rigidbody on " + gameObject()->name() + ": angularDrag must not be negative, got " + std::to_string(value));
+        Log::Warning("Rigidbody on {}: angularDrag must not be negative, got {:.6f}", gameObject()->name(), value);
         return;
     }
     angularDrag_ = value;

@@ -37,7 +37,7 @@ std::vector<std::string> GlyphAtlas::FontFiles(TextFont style) {
     std::vector<std::string> files;
     for (const char* font : style == TextFont::Bold ? bold : regular) {
         std::string file = Resources::FilePath(font, ".ttf");
-        if (file.empty()) Log::Warning(std::string("Text: no font ") + font + ".ttf in " + Resources::Root());
+        if (file.empty()) Log::Warning("Text: no font {}.ttf in {}", font, Resources::Root());
         else files.push_back(file);
     }
     return files;
@@ -51,8 +51,8 @@ GlyphAtlas::Chain& GlyphAtlas::ChainFor(TextFont style) {
         if (auto face = FontFace::Load(file, 0, kBasePixelHeight)) chain.push_back(std::move(face));
     }
     if (chain.empty())
-        Log::Error("Text: no font could be read from " + Resources::Root() +
-                   "/fonts (tools/make_fonts.py writes them); labels stay blank");
+        Log::Error("Text: no font could be read from {}/fonts (tools/make_fonts.py writes them); labels stay blank",
+                   Resources::Root());
     return chains_.emplace(style, std::move(chain)).first->second;
 }
 

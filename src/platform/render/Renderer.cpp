@@ -125,9 +125,8 @@ void Renderer::OnRender() {
         std::string file = screenshotFile_;
         screenshotFile_.clear();
         if (SavePng(file))
-            Log::Info("Screenshot of frame " + std::to_string(frame) + " written to " + file + " (" +
-                      std::to_string(stats_.drawCalls) + " draw calls, " + std::to_string(stats_.meshes) + " meshes, " +
-                      std::to_string(stats_.triangles) + " triangles, " + std::to_string(stats_.uiQuads) + " UI quads)");
+            Log::Info("Screenshot of frame {} written to {} ({} draw calls, {} meshes, {} triangles, {} UI quads)",
+                      frame, file, stats_.drawCalls, stats_.meshes, stats_.triangles, stats_.uiQuads);
     }
     if (window_.visible()) Present();
 }

@@ -32,7 +32,7 @@ unsigned TextureCache::Get(const Sprite& sprite) {
     std::vector<uint8_t> pixels;
     std::string error;
     if (!PngFile::Read(sprite.file(), pixels, w, h, error)) {
-        Log::Error("Renderer: " + error);
+        Log::Error("Renderer: {}", error);
         textures_[sprite.id()] = white_;
         return white_;
     }

@@ -32,9 +32,9 @@ MaxSdkSimulator::MaxSdkSimulator() {
     if (file.empty()) return;
     try {
         config_ = MaxSdkSimulatorConfig::LoadFile(file);
-        Log::Info(std::string(kPrefix) + "advert behaviour from " + file);
+        Log::Info("{}advert behaviour from {}", kPrefix, file);
     } catch (const ContentError& e) {
-        Log::Error(std::string(kPrefix) + "advert config not used, built-in behaviour instead: " + e.what());
+        Log::Error("{}advert config not used, built-in behaviour instead: {}", kPrefix, e.what());
     }
 }
 
@@ -65,19 +65,18 @@ void MaxSdkSimulator::SetSdkKey(const std::string& sdkKey) { sdkKey_ = sdkKey; }
 
 void MaxSdkSimulator::InitializeSdk() {
     if (initializing_ || initialized_) {
-        Log::Info(std::string(kPrefix) + "already initialised");
+        Log::Info("{}already initialised", kPrefix);
         return;
     }
     if (sdkKey_.empty()) {
-        Log::Warning(std::string(kPrefix) +
-                     "the SDK key is not configured (setting max_sdk_key, environment ORVO_MAX_SDK_KEY); "
-                     "starting the simulator anyway");
+        Log::Warning("{}the SDK key is not configured (setting max_sdk_key, environment ORVO_MAX_SDK_KEY); starting "
+                     "the simulator anyway", kPrefix);
     } else if (sdkKey_.size() != kSdkKeyLength) {
-        Log::Warning(std::string(kPrefix) + "the configured SDK key is not 86 characters long");
+        Log::Warning("{}the configured SDK key is not 86 characters long", kPrefix);
     }
     initializing_ = true;
     initRemaining_ = config_.init_seconds;
-    Log::Info(std::string(kPrefix) + "initialising");
+    Log::Info("{}initialising", kPrefix);
 }
 
 void MaxSdkSimulator::ShowMediationDebugger() { debuggerPending_ = true; }
@@ -99,14 +98,14 @@ bool MaxSdkSimulator::IsReady(MaxSdkAdKind kind, const std::string& id) const {
 }
 
 void MaxSdkSimulator::LoadAd(MaxSdkAdKind kind, const std::string& id) {
-    if (!initialized_) Log::Warning(std::string(kPrefix) + "load of " + UnitText(kind, id) + " before the SDK is initialised");
+    if (!initialized_) Log::Warning("{}load of {} before the SDK is initialised", kPrefix, UnitText(kind, id));
     Unit& unit = units_[{kind, id}];
     switch (unit.state) {
         case UnitState::Loading:
-            Log::Info(std::string(kPrefix) + UnitText(kind, id) + " is already loading");
+            Log::Info("{}{} is already loading", kPrefix, UnitText(kind, id));
             return;
         case UnitState::Showing:
-            Log::Info(std::string(kPrefix) + UnitText(kind, id) + " is on screen; load ignored");
+            Log::Info("{}{} is on screen; load ignored", kPrefix, UnitText(kind, id));
             return;
         case UnitState::Ready:
             unit.loads += 1;
@@ -116,7 +115,7 @@ void MaxSdkSimulator::LoadAd(MaxSdkAdKind kind, const std::string& id) {
             unit.loads += 1;
             unit.state = UnitState::Loading;
             unit.remaining = config_.For(id).load_seconds;
-            Log::Info(std::string(kPrefix) + "loading " + UnitText(kind, id));
+            Log::Info("{}loading {}", kPrefix, UnitText(kind, id));
             return;
     }
 }
@@ -124,11 +123,11 @@ void MaxSdkSimulator::LoadAd(MaxSdkAdKind kind, const std::string& id) {
 void MaxSdkSimulator::FinishLoad(MaxSdkAdKind kind, const std::string& id, Unit& unit) {
     if (config_.For(id).fill) {
         unit.state = UnitState::Ready;
-        Log::Info(std::string(kPrefix) + UnitText(kind, id) + " loaded");
+        Log::Info("{}{} loaded", kPrefix, UnitText(kind, id));
         Post([this, kind, id] { RaiseLoaded(kind, id); });
     } else {
         unit.state = UnitState::Idle;
-        Log::Info(std::string(kPrefix) + UnitText(kind, id) + " has no fill");
+        Log::Info("{}{} has no fill", kPrefix, UnitText(kind, id));
         Post([this, kind, id] { RaiseLoadFailed(kind, id, kNoFillErrorCode); });
     }
 }
@@ -136,7 +135,7 @@ void MaxSdkSimulator::FinishLoad(MaxSdkAdKind kind, const std::string& id, Unit&
 void MaxSdkSimulator::ShowAd(MaxSdkAdKind kind, const std::string& id) {
     auto it = units_.find({kind, id});
     if (it == units_.end() || it->second.state != UnitState::Ready) {
-        Log::Warning(std::string(kPrefix) + "show of " + UnitText(kind, id) + ", which is not ready; nothing shown");
+        Log::Warning("{}show of {}, which is not ready; nothing shown", kPrefix, UnitText(kind, id));
         return;
     }
     if (shown_) {
@@ -146,7 +145,7 @@ void MaxSdkSimulator::ShowAd(MaxSdkAdKind kind, const std::string& id) {
     const MaxSdkUnitConfig& behaviour = config_.For(id);
     if (behaviour.show == MaxSdkShowOutcome::FailsToDisplay) {
         it->second.state = UnitState::Idle;
-        Log::Info(std::string(kPrefix) + UnitText(kind, id) + " failed to display");
+        Log::Info("{}{} failed to display", kPrefix, UnitText(kind, id));
         Post([this, kind, id] { RaiseFailedToDisplay(kind, id, kDisplayFailedErrorCode); });
         return;
     }
@@ -157,8 +156,8 @@ void MaxSdkSimulator::ShowAd(MaxSdkAdKind kind, const std::string& id) {
     shown.outcome = behaviour.show;
     shown.duration = behaviour.show == MaxSdkShowOutcome::Watched ? behaviour.show_seconds : behaviour.close_seconds;
     shown_ = shown;
-    Log::Info(std::string(kPrefix) + "showing " + UnitText(kind, id) + " (" +
-              MaxSdkUnitConfig::OutcomeName(behaviour.show) + ", " + Seconds(shown.duration) + ")");
+    Log::Info("{}showing {} ({}, {})", kPrefix, UnitText(kind, id), MaxSdkUnitConfig::OutcomeName(behaviour.show),
+              Seconds(shown.duration));
 }
 
 void MaxSdkSimulator::CloseShownAd() {
@@ -172,10 +171,10 @@ void MaxSdkSimulator::FinishShow(bool watchedToTheEnd) {
     const MaxSdkAdKind kind = shown.kind;
     const std::string id = shown.id;
     if (watchedToTheEnd && kind == MaxSdkAdKind::Rewarded) {
-        Log::Info(std::string(kPrefix) + UnitText(kind, id) + " watched to the end; reward granted");
+        Log::Info("{}{} watched to the end; reward granted", kPrefix, UnitText(kind, id));
         Post([this, id] { callbacks_.OnRewardedAdReceivedRewardEvent.Invoke(id, MaxSdkReward{"reward", 1}); });
     } else {
-        Log::Info(std::string(kPrefix) + UnitText(kind, id) + (watchedToTheEnd ? " watched to the end" : " closed early"));
+        Log::Info("{}{}{}", kPrefix, UnitText(kind, id), watchedToTheEnd ? " watched to the end" : " closed early");
     }
     Post([this, kind, id] { RaiseHidden(kind, id); });
 }
@@ -205,7 +204,7 @@ void MaxSdkSimulator::RaiseHidden(MaxSdkAdKind kind, const std::string& id) {
 MaxSdkSimulator::Banner* MaxSdkSimulator::BannerFor(const std::string& id) {
     for (Banner& b : banners_)
         if (b.id == id) return &b;
-    Log::Warning(std::string(kPrefix) + "banner " + id + " was never created");
+    Log::Warning("{}banner {} was never created", kPrefix, id);
     return nullptr;
 }
 
@@ -240,7 +239,7 @@ void MaxSdkSimulator::ShowBanner(const std::string& id) {
     Banner* b = BannerFor(id);
     if (!b || b->shown) return;
     b->shown = true;
-    Log::Info(std::string(kPrefix) + "banner " + id + " shown");
+    Log::Info("{}banner {} shown", kPrefix, id);
 }
 
 void MaxSdkSimulator::HideBanner(const std::string& id) {
@@ -256,7 +255,7 @@ void MaxSdkSimulator::OnFrameBegin() {
         if (initRemaining_ <= kTimeEpsilon) {
             initializing_ = false;
             initialized_ = true;
-            Log::Info(std::string(kPrefix) + "initialised");
+            Log::Info("{}initialised", kPrefix);
             Post([this] {
                 MaxSdkConfiguration configuration;
                 configuration.IsSuccessfullyInitialized = true;

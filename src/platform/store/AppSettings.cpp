@@ -56,17 +56,17 @@ namespace {
 void ReadInto(const std::filesystem::path& p) {
     std::string text, error;
     if (!TextFile::Read(p.string(), AppSettings::kMaximumFileBytes, "a settings file", text, error)) {
-        Log::Error("Settings file " + p.string() + " not used: " + error);
+        Log::Error("Settings file {} not used: {}", p.string(), error);
         return;
     }
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (!j.is_object()) {
-        Log::Error("Settings file " + p.string() + " is not a JSON object; ignored");
+        Log::Error("Settings file {} is not a JSON object; ignored", p.string());
         return;
     }
     for (auto& [k, v] : j.items()) {
         if (v.is_string()) S().file[k] = v.get<std::string>();
-        else Log::Warning("Settings file " + p.string() + ": " + Log::Quote(k) + " is not a string; ignored");
+        else Log::Warning("Settings file {}: {} is not a string; ignored", p.string(), Log::Quote(k));
     }
 }
 
@@ -93,10 +93,10 @@ void AppSettings::LoadFiles(const std::string& configDir, const std::string& dat
         // so that the configuration folder's values win.
         ReadInto(old);
         if (IsFile(current))
-            Log::Warning("Settings file " + old.string() + " is in the data folder; its values are read under those of " +
-                         current.string() + ": move what is still needed there and delete it");
+            Log::Warning("Settings file {} is in the data folder; its values are read under those of {}: move what is "
+                         "still needed there and delete it", old.string(), current.string());
         else
-            Log::Warning("Settings file " + old.string() + " is in the data folder; move it to " + current.string());
+            Log::Warning("Settings file {} is in the data folder; move it to {}", old.string(), current.string());
     }
     if (IsFile(current)) ReadInto(current);
 }

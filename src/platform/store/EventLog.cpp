@@ -57,7 +57,7 @@ bool EventLog::OpenFileLocked(int& code) {
         code = sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr);
     }
     if (code == SQLITE_OK) return true;
-    Log::Error(prefix_ + "cannot use " + path_ + ": " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code)));
+    Log::Error("{}cannot use {}: {}", prefix_, path_, db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code));
     CloseLocked();
     return false;
 }
@@ -72,11 +72,11 @@ bool EventLog::OpenLocked() {
         std::error_code ec;
         fs::rename(path_, aside, ec);
         if (!ec) {
-            Log::Error(prefix_ + "moved the damaged " + path_ + " to " + aside);
+            Log::Error("{}moved the damaged {} to {}", prefix_, path_, aside);
             if (OpenFileLocked(code)) return true;
         }
     }
-    Log::Error(prefix_ + "the events of this run are kept in memory only");
+    Log::Error("{}the events of this run are kept in memory only", prefix_);
     if (sqlite3_open(":memory:", &db_) != SQLITE_OK || sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK) {
         CloseLocked();
         return false;
@@ -91,7 +91,7 @@ void EventLog::Record(const std::string& name, const std::string& parameterName,
     const long long timeMs = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
     std::lock_guard<std::mutex> lock(mutex_);
     if (!OpenLocked()) {
-        Log::Error(prefix_ + "event \"" + name + "\" not kept: no database");
+        Log::Error("{}event \"{}\" not kept: no database", prefix_, name);
         return;
     }
     sqlite3_stmt* insert = nullptr;
@@ -105,7 +105,7 @@ void EventLog::Record(const std::string& name, const std::string& parameterName,
         sqlite3_bind_text(insert, 4, parameterValue.c_str(), static_cast<int>(parameterValue.size()), SQLITE_TRANSIENT);
         rc = sqlite3_step(insert);
     }
-    if (rc != SQLITE_DONE) Log::Error(prefix_ + "event \"" + name + "\" not kept: " + sqlite3_errmsg(db_));
+    if (rc != SQLITE_DONE) Log::Error("{}event \"{}\" not kept: {}", prefix_, name, sqlite3_errmsg(db_));
     else if (!inMemory_) Backend::Current().MakeDurable(path_);
     sqlite3_finalize(insert);
 }
@@ -117,7 +117,7 @@ std::vector<AnalyticsEvent> EventLog::Events() {
     sqlite3_stmt* select = nullptr;
     if (sqlite3_prepare_v2(db_, "SELECT time_ms, name, parameter_name, parameter_value FROM events ORDER BY id", -1,
                            &select, nullptr) != SQLITE_OK) {
-        Log::Error(prefix_ + "cannot read the events: " + sqlite3_errmsg(db_));
+        Log::Error("{}cannot read the events: {}", prefix_, sqlite3_errmsg(db_));
         return events;
     }
     while (sqlite3_step(select) == SQLITE_ROW) {

@@ -243,10 +243,9 @@ struct SettingsStore::Impl {
             std::vector<std::string> keys;
             for (const Batch& b : unsaved)
                 for (const Write& w : b) keys.push_back(w.all ? "*" : w.key);
-            Log::Error("Settings store " + path + ": could not save " + KeyList(keys) + " before closing (" +
-                       heldBackReason + ")");
+            Log::Error("Settings store {}: could not save {} before closing ({})", path, KeyList(keys), heldBackReason);
         }
-        if (depth > 0) Log::Error("Settings store " + path + ": a transaction was never committed; its writes are lost");
+        if (depth > 0) Log::Error("Settings store {}: a transaction was never committed; its writes are lost", path);
         Close();
     }
 
@@ -310,9 +309,8 @@ struct SettingsStore::Impl {
             if (w.failed() || mode.empty() || mode[0] != "wal") {
                 // Another program's lock, or a file system without shared
                 // memory: the default journal is just as safe, only slower.
-                Log::Warning("Settings store " + target + ": WAL journal not available (" +
-                             (w.failed() ? w.message : mode.empty() ? std::string("no answer") : mode[0]) +
-                             "), using the file's own journal");
+                Log::Warning("Settings store {}: WAL journal not available ({}), using the file's own journal",
+                             target, w.failed() ? w.message : mode.empty() ? std::string("no answer") : mode[0]);
             }
             if (Failure s = Query(db, "PRAGMA synchronous=NORMAL", nullptr); s.failed()) return s;
             if (!hasTable) {
@@ -493,8 +491,8 @@ struct SettingsStore::Impl {
             // Answering with the default here could have the caller write a
             // default over real progress: the last value seen is better.
             auto it = known.find(key);
-            Log::Error("Settings store: could not read \"" + key + "\": " + message +
-                       (it != known.end() ? "; using the value last seen" : "; using the default"));
+            Log::Error("Settings store: could not read \"{}\": {}{}", key, message,
+                       it != known.end() ? "; using the value last seen" : "; using the default");
             return it != known.end() ? it->second : Value{};
         }
         sqlite3_reset(get);
@@ -504,8 +502,7 @@ struct SettingsStore::Impl {
 
     void WarnType(const std::string& key, const Value& v, const char* wanted) {
         if (!typeWarned.insert(key).second) return;
-        Log::Warning("Settings store: \"" + key + "\" holds " + TypeName(v.sqliteType) + ", not " + wanted +
-                     "; using the default");
+        Log::Warning("Settings store: \"{}\" holds {}, not {}; using the default", key, TypeName(v.sqliteType), wanted);
     }
 
     // --- writes --------------------------------------------------------
@@ -548,8 +545,8 @@ struct SettingsStore::Impl {
         retryFailed = true;
         if (!heldBackReason.empty()) return;
         heldBackReason = f.message;
-        Log::Warning("Settings store " + path + ": " + f.message +
-                     "; keeping the values in memory and saving them as soon as the file can be written");
+        Log::Warning("Settings store {}: {}; keeping the values in memory and saving them as soon as the file can be "
+                     "written", path, f.message);
     }
 
     void SaveQueued() {
@@ -564,7 +561,7 @@ struct SettingsStore::Impl {
         }
         RebuildOverlay();
         if (unsaved.empty() && !heldBackReason.empty()) {
-            Log::Info("Settings store " + path + ": saved the values held in memory");
+            Log::Info("Settings store {}: saved the values held in memory", path);
             heldBackReason.clear();
         }
     }
@@ -608,7 +605,7 @@ struct SettingsStore::Impl {
     }
 
     void LogSaved(const Batch& batch) const {
-        if (logSaves) Log::Info("Settings store: saved " + Describe(batch));
+        if (logSaves) Log::Info("Settings store: saved {}", Describe(batch));
     }
 
     void AddToOverlay(const Batch& batch) {
@@ -640,14 +637,14 @@ std::unique_ptr<SettingsStore> SettingsStore::OpenInMemory() {
     if (failure.failed()) impl->Close();
     // Only running out of memory makes this fail; nothing sensible is left to do.
     assert(!failure.failed());
-    if (failure.failed()) Log::Error("Settings store: cannot open an in-memory store: " + failure.message);
+    if (failure.failed()) Log::Error("Settings store: cannot open an in-memory store: {}", failure.message);
     return std::unique_ptr<SettingsStore>(new SettingsStore(std::move(impl)));
 }
 
 std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& filePath) {
     auto fallBackToMemory = [&filePath](const std::string& reason) {
-        Log::Error("Settings store " + filePath + " cannot be used (" + reason +
-                   "); running with an in-memory store: progress will not be saved this session");
+        Log::Error("Settings store {} cannot be used ({}); running with an in-memory store: progress will not be "
+                   "saved this session", filePath, reason);
         std::unique_ptr<SettingsStore> store = OpenInMemory();
         store->impl_->path = filePath;
         return store;
@@ -682,8 +679,8 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& filePath) 
         for (const Write& w : salvage->rows) saved.push_back(w.key);
         std::string lost = salvage->lost.empty() ? std::string("nothing") : salvage->lost;
         if (!salvage->skipped.empty()) lost += "; values the store cannot hold: " + KeyList(salvage->skipped);
-        Log::Error("Settings store " + filePath + " is unusable (" + failure.message + "); moved it to " + aside +
-                   " and started a fresh store. Keys saved from it: " + KeyList(saved) + ". Lost: " + lost);
+        Log::Error("Settings store {} is unusable ({}); moved it to {} and started a fresh store. Keys saved from it: "
+                   "{}. Lost: {}", filePath, failure.message, aside, KeyList(saved), lost);
         failure = impl->Connect(filePath);
     }
     if (failure.failed()) {
@@ -692,12 +689,12 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& filePath) 
     }
     if (salvage && !salvage->rows.empty()) {
         if (Failure f = impl->WriteBatch(salvage->rows); f.failed())
-            Log::Error("Settings store " + filePath + ": could not copy the saved keys into the fresh store: " +
+            Log::Error("Settings store {}: could not copy the saved keys into the fresh store: {}", filePath,
                        f.message);
     }
     if (impl->readOnly) {
-        Log::Warning("Settings store " + filePath + " is read-only (" + WhyNotWritable(filePath) +
-                     "): playing with its values, but progress will not be saved this session");
+        Log::Warning("Settings store {} is read-only ({}): playing with its values, but progress will not be saved "
+                     "this session", filePath, WhyNotWritable(filePath));
     }
     return std::unique_ptr<SettingsStore>(new SettingsStore(std::move(impl)));
 }
@@ -712,8 +709,8 @@ int SettingsStore::GetInt(const std::string& key, int defaultValue) {
     }
     if (v.number < std::numeric_limits<int>::min() || v.number > std::numeric_limits<int>::max()) {
         if (impl_->typeWarned.insert(key).second)
-            Log::Warning("Settings store: \"" + key + "\" holds " + std::to_string(v.number) +
-                         ", outside the integer range; using the default");
+            Log::Warning("Settings store: \"{}\" holds {}, outside the integer range; using the default", key,
+                         v.number);
         return defaultValue;
     }
     return static_cast<int>(v.number);

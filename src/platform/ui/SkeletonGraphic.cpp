@@ -98,7 +98,7 @@ SkeletonGraphic::Bone* SkeletonGraphic::FindBone(const std::string& path) {
 
 bool SkeletonGraphic::SetAnimation(int track, const std::string& name, bool loop) {
     if (!animations_.count(name)) {
-        Log::Warning("SkeletonGraphic on " + gameObject()->name() + ": no animation \"" + name + "\"");
+        Log::Warning("SkeletonGraphic on {}: no animation \"{}\"", gameObject()->name(), name);
         return false;
     }
     tracks_[track] = Track{name, loop, 0, false};

@@ -3,9 +3,20 @@
 //
 // Before Configure() runs, lines go to stderr at info level, so that even the
 // earliest start-up messages are seen. All functions are thread-safe.
+//
+//   Log::Info("Level {} started with {} coins", level, coins);
+//
+// The format string is checked when compiling (fmt's syntax); outside text is
+// always an argument, never part of the format, so a brace in it is printed
+// as it is. A text that is already built goes in whole: Log::Info(text).
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+
+// fmt, not spdlog: the game formats its lines with it, the log's outputs stay
+// inside the engine.
+#include <fmt/format.h>
 
 namespace orvo {
 
@@ -25,6 +36,24 @@ public:
     static void Error(std::string_view text);
     // At LogLevel::Off nothing is logged.
     static void Write(LogLevel level, std::string_view text);
+
+    template <typename... Args>
+    static void Info(fmt::format_string<Args...> format, Args&&... args) {
+        Write(LogLevel::Info, fmt::format(format, std::forward<Args>(args)...));
+    }
+    template <typename... Args>
+    static void Warning(fmt::format_string<Args...> format, Args&&... args) {
+        Write(LogLevel::Warning, fmt::format(format, std::forward<Args>(args)...));
+    }
+    template <typename... Args>
+    static void Error(fmt::format_string<Args...> format, Args&&... args) {
+        Write(LogLevel::Error, fmt::format(format, std::forward<Args>(args)...));
+    }
+    template <typename... Args>
+    static void Write(LogLevel level, fmt::format_string<Args...> format, Args&&... args) {
+        if (level == LogLevel::Off) return;
+        Write(level, fmt::format(format, std::forward<Args>(args)...));
+    }
 
     // Replaces the outputs. If the file cannot be opened, an error is logged to
     // the console (when enabled) and the other outputs still work; returns false.

@@ -142,7 +142,7 @@ private:
                 next.SetResult(call());
             }
         } catch (const std::exception& e) {
-            Log::Error(std::string("Task continuation failed: ") + e.what());
+            Log::Error("Task continuation failed: {}", e.what());
             next.SetException(e.what());
         }
     }

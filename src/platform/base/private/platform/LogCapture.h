@@ -4,7 +4,9 @@
 //
 //   LogCapture capture;
 //   DoSomething();
-//   EXPECT_TRUE(capture.Contains("Settings store"));
+//   EXPECT_THAT(capture.texts(), Contains(HasSubstr("Settings store")));
+//
+// (a gmock matcher on texts() prints every line when it fails).
 //
 // One per test is the intended use; captures that overlap in time each see
 // every line logged while they are alive.
@@ -31,6 +33,8 @@ public:
 
     std::vector<LogLine> lines() const;
     std::vector<std::string> texts() const;
+    // The texts of the lines at `level`.
+    std::vector<std::string> texts(LogLevel level) const;
     // Contains and Count match `text` anywhere inside a line.
     bool Contains(std::string_view text) const;
     int Count(std::string_view text) const;
