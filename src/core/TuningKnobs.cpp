@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <limits>
 #include <type_traits>
@@ -93,11 +94,12 @@ bool TuningKnobs::ParseAndApply(const std::string& list, bool developmentBuild, 
             return false;
         }
         std::string text = eq == std::string::npos ? "" : Trimmed(item.substr(eq + 1));
-        double value = 0;
-        const char* first = text.data();
-        const char* last = text.data() + text.size();
-        auto [end, ec] = std::from_chars(first, last, value);
-        if (text.empty() || ec != std::errc() || end != last || !std::isfinite(value)) {
+        // strtod rather than from_chars: not every standard library we build
+        // with reads floats with the latter. The game never changes the
+        // C locale, so the decimal point is a point.
+        char* end = nullptr;
+        double value = text.empty() ? 0 : std::strtod(text.c_str(), &end);
+        if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(value)) {
             error = std::string(knob->name) + ": expected " + knob->name + "=<number>, got \"" + item + "\"";
             return false;
         }

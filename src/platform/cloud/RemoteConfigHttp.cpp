@@ -77,7 +77,7 @@ RemoteConfigAnswer RemoteConfigHttp::ReadValues(const std::string& body) {
 }
 
 namespace {
-HttpRequest RequestFor(const RemoteConfigEndpoint& endpoint, std::chrono::seconds timeout, std::stop_token stop) {
+HttpRequest RequestFor(const RemoteConfigEndpoint& endpoint, std::chrono::seconds timeout, StopToken stop) {
     HttpRequest request;
     request.origin = endpoint.origin();
     request.target = endpoint.target();
@@ -110,12 +110,12 @@ RemoteConfigAnswer AnswerFrom(const HttpResponse& response) {
 }  // namespace
 
 RemoteConfigAnswer RemoteConfigHttp::Fetch(const RemoteConfigEndpoint& endpoint, std::chrono::seconds timeout,
-                                           std::stop_token stop) {
+                                           StopToken stop) {
     return AnswerFrom(Backend::Current().Get(RequestFor(endpoint, timeout, std::move(stop))));
 }
 
 void RemoteConfigHttp::FetchAsync(const RemoteConfigEndpoint& endpoint, std::chrono::seconds timeout,
-                                  std::stop_token stop, std::function<void(const RemoteConfigAnswer&)> done) {
+                                  StopToken stop, std::function<void(const RemoteConfigAnswer&)> done) {
     Backend::Current().GetAsync(RequestFor(endpoint, timeout, std::move(stop)),
                                 [done = std::move(done)](const HttpResponse& response) { done(AnswerFrom(response)); });
 }

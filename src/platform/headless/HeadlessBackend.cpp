@@ -56,17 +56,25 @@ HttpResponse HeadlessBackend::Get(const HttpRequest& request) {
         // httplib's timeouts are per read; this watch ends the request at its
         // deadline or at a stop, whatever the server does.
         std::mutex mutex;
-        std::condition_variable_any wake;
+        std::condition_variable wake;
         bool finished = false;
         bool cutOff = false;
         const auto deadline = std::chrono::steady_clock::now() +
                               std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                   std::chrono::duration<double>(request.timeoutSeconds));
-        std::stop_token stop = request.stop;
+        const StopToken stop = request.stop;
         std::thread watch([&] {
             std::unique_lock<std::mutex> lock(mutex);
-            if (wake.wait_until(lock, stop, deadline, [&] { return finished; })) return;
-            cutOff = true;
+            while (!finished) {
+                const auto now = std::chrono::steady_clock::now();
+                if (stop.stop_requested() || now >= deadline) {
+                    cutOff = true;
+                    break;
+                }
+                // A stop has no wake-up of its own: look again soon.
+                wake.wait_until(lock, std::min(deadline, now + std::chrono::milliseconds(20)));
+            }
+            if (!cutOff) return;
             lock.unlock();
             client.stop();
         });

@@ -201,7 +201,7 @@ std::unique_ptr<HostWindow> WebBackend::OpenWindow(const HostWindowSettings& set
     ws.vsync = settings.vsync;
     std::unique_ptr<Window> window = Window::Open(ws, error);
     if (!window) return nullptr;
-    return std::make_unique<DesktopWindow>(std::move(window));
+    return std::make_unique<DesktopWindow>(std::move(window), settings.keepAlpha);
 }
 
 // The page is the display, and new tabs open beside it.

@@ -26,9 +26,10 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <stop_token>
 #include <string>
 #include <thread>
+
+#include "platform/StopToken.h"
 
 namespace orvo {
 
@@ -67,7 +68,7 @@ struct HttpRequest {
     double connectSeconds = 3;
     size_t maximumBodyBytes = 1 << 20;  // a longer answer fails the request
     // A stop requested here ends the request at once (the game is closing).
-    std::stop_token stop;
+    StopToken stop;
 };
 
 struct HttpResponse {

@@ -7,9 +7,10 @@
 // main thread (a worker must never wait for itself).
 #include <functional>
 #include <mutex>
-#include <stop_token>
 #include <thread>
 #include <vector>
+
+#include "platform/StopToken.h"
 
 namespace orvo {
 
@@ -37,7 +38,7 @@ public:
     void Close();
     // Work that may block for long (a request to a slow server) watches this
     // and gives up when Close() asks: the exit must not wait on a server.
-    std::stop_token stopToken() const { return stop_.get_token(); }
+    StopToken stopToken() const { return stop_.get_token(); }
 
     // True on a thread started by Run (of any WorkerThreads).
     static bool IsWorkerThread();
@@ -53,7 +54,7 @@ public:
 private:
     std::mutex mutex_;
     bool closed_ = false;
-    std::stop_source stop_;
+    StopSource stop_;
     std::vector<std::thread> threads_;
     MainThreadDispatcher* dispatcher_;
 };

@@ -10,9 +10,9 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
-#include <stop_token>
 #include <string>
 
+#include "platform/StopToken.h"
 #include "platform/RemoteConfigAnswer.h"
 #include "platform/RemoteConfigEndpoint.h"
 
@@ -32,10 +32,10 @@ public:
     static constexpr std::chrono::seconds kLongestConnect{3};
 
     static RemoteConfigAnswer Fetch(const RemoteConfigEndpoint& endpoint, std::chrono::seconds timeout,
-                                    std::stop_token stop = {});
+                                    StopToken stop = {});
     // The same, answered through `done`: at once on the calling thread where
     // the host's GET waits, later on the main thread in a browser.
-    static void FetchAsync(const RemoteConfigEndpoint& endpoint, std::chrono::seconds timeout, std::stop_token stop,
+    static void FetchAsync(const RemoteConfigEndpoint& endpoint, std::chrono::seconds timeout, StopToken stop,
                            std::function<void(const RemoteConfigAnswer&)> done);
 
     // The body of a 200 answer.
