@@ -36,7 +36,9 @@ void main() {
     float lSE = Luma(texture(uFrame, vUV + vec2(1.0, 1.0) * uTexel).rgb);
     float lMin = min(lM, min(min(lNW, lNE), min(lSW, lSE)));
     float lMax = max(lM, max(max(lNW, lNE), max(lSW, lSE)));
-    if (lMax - lMin < max(0.0312, lMax * 0.125)) {
+    // Contrast below this is texture or shading, not an edge: left sharp
+    // (the ball's panels, the shirts' stripes).
+    if (lMax - lMin < max(0.0833, lMax * 0.166)) {
         fragColor = centre;
         return;
     }
