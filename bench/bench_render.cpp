@@ -1,7 +1,9 @@
 // Frame time of the renderer on this machine's GL (llvmpipe without a GPU):
 // 200 lit meshes casting shadows on a pitch and 2 trails at 720 × 1280,
 // drawn offscreen (SDL's offscreen driver, no display needed), with and
-// without multisampling (and, for comparison, without shadows). Each iteration is one engine frame plus a
+// without multisampling (and, for comparison, without shadows); and the real
+// game with level 14 (the densest) in play, its cameras, canvases and
+// shadows as a player sees them. Each iteration is one engine frame plus a
 // glFinish, so the figure is what a frame really costs.
 #include <benchmark/benchmark.h>
 
@@ -10,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchGame.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -116,6 +119,62 @@ void BM_RenderFrame(benchmark::State& state) {
 BENCHMARK(BM_RenderFrame)
     ->ArgNames({"msaa", "shadows"})
     ->Args({4, 1})
+    ->Args({0, 1})
+    ->Args({0, 0})
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Level 14 in play in the real game (its three cameras, the UI over them,
+// the shadowing light), drawn by the game's renderer at 720 × 1280.
+void BM_RenderLevel14(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    Screen::SetSize(720, 1280);
+    WindowSettings ws;
+    ws.visible = false;
+    std::string error;
+    auto window = Window::Open(ws, error);
+    if (!window) {
+        state.SkipWithError(("no GL context: " + error).c_str());
+        return;
+    }
+    RendererSettings rs;
+    rs.msaaSamples = static_cast<int>(state.range(0));
+    rs.edgeFilter = state.range(1) != 0;
+    auto renderer = Renderer::Create(*window, rs, error);
+    if (!renderer) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    {
+        bench::BenchGame game;
+        game.Play(14);
+        Engine& engine = game.engine();
+        engine.AddSystem(window.get());
+        engine.AddSystem(renderer.get());
+        auto step = [&] {
+            engine.Frame(kFrame);
+            renderer->Finish();
+        };
+        for (int i = 0; i < 60; ++i) step();  // the level's intro tweens done, caches warm
+        for (auto _ : state) step();
+        const RenderStats& s = renderer->lastStats();
+        state.counters["drawCalls"] = s.drawCalls;
+        state.counters["meshes"] = s.meshes;
+        state.counters["triangles"] = s.triangles;
+        state.counters["uiQuads"] = s.uiQuads;
+        state.counters["msaa"] = renderer->msaaSamples();
+        state.counters["clears"] = s.clears;
+        state.counters["shadowMaps"] = s.shadowMapsDrawn;
+        state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+        engine.RemoveSystem(renderer.get());
+        engine.RemoveSystem(window.get());
+    }
+    renderer.reset();
+    window.reset();
+}
+BENCHMARK(BM_RenderLevel14)
+    ->ArgNames({"msaa", "edges"})
+    ->Args({4, 0})
+    ->Args({2, 0})
     ->Args({0, 1})
     ->Args({0, 0})
     ->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);

@@ -32,6 +32,7 @@ struct LaunchOptions {
     orvo::DebugSwitches debugSwitches;  // --debug-draw (development builds)
     std::string adsConfig;       // behaviour of the simulated advert SDK (--ads-config)
     std::string remoteConfigUrl; // --remote-config-url
+    int fpsCap = -1;             // --fps-cap: -1 follows the display, 0 no cap, N at most N a second
 
     // Frames a headless run plays when no --frames is given.
     static constexpr long kDefaultHeadlessFrames = 600;

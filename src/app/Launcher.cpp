@@ -1,5 +1,6 @@
 #include "app/Launcher.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -144,6 +145,7 @@ bool Launcher::RunFrame(float unscaledDeltaTime) {
     if (Application::failure() && !ShowFailure()) return false;
     if (inWindow_ && windowed_->closeRequested()) return false;
     engine_->Frame(unscaledDeltaTime);
+    if (inWindow_) windowed_->FrameDone();
     ++played_;
     if (script_ && script_->failed()) return false;  // the script logged why, with its line
     if (bot_ && (bot_->finished() || bot_->stalled())) return false;  // a stall is logged by the bot
@@ -205,6 +207,15 @@ bool Launcher::WriteSummary(long frames) const {
     j["frames"] = frames;
     j["levelsClosed"] = OrvoSceneManager::HasInstance() ? OrvoSceneManager::Instance()->ClosedLevelCount() : 0;
     DevelopmentPlay::AddToSummary(j);
+    if (windowed_ && windowed_->visible()) {
+        // From the game itself: what a frame costs, not what the display lets through.
+        const FrameStats& stats = windowed_->frameStats();
+        auto ms = [](double v) { return std::round(v * 1000.0) / 1000.0; };
+        j["frameWorkMedianMs"] = ms(stats.WorkQuantileMs(0.5));
+        j["frameWorkP95Ms"] = ms(stats.WorkQuantileMs(0.95));
+        j["frameWorkP99Ms"] = ms(stats.WorkQuantileMs(0.99));
+        j["framesPerSecond"] = std::round(stats.framesPerSecond() * 100.0) / 100.0;
+    }
     std::ofstream out(options_.summaryFile);
     out << j.dump(2) << "\n";
     if (!out.flush()) {

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "app/FramePacer.h"
+#include "app/FrameStats.h"
 #include "app/LaunchOptions.h"
 
 namespace orvo {
@@ -24,18 +26,24 @@ public:
     bool visible() const;
     // The player closed the window.
     bool closeRequested() const;
-    // Real seconds since the previous frame; without vsync it waits so that
-    // a visible window shows at most 60 frames per second.
+    // Real seconds since the previous frame's start; waits first where the
+    // pace (FramePacer) asks for it.
     float NextFrameTime();
+    // The frame begun by NextFrameTime has been drawn and shown.
+    void FrameDone();
+    const FrameStats& frameStats() const { return stats_; }
     // A screenshot was asked for and not written (yet).
     bool screenshotMissing() const;
 
 private:
-    WindowedRun(orvo::Engine& engine, std::unique_ptr<orvo::HostWindow> window);
+    WindowedRun(orvo::Engine& engine, std::unique_ptr<orvo::HostWindow> window, int fpsCap);
 
     orvo::Engine& engine_;
     std::unique_ptr<orvo::HostWindow> window_;
     bool screenshotAsked_ = false;
-    std::chrono::steady_clock::time_point last_;
+    FramePacer pacer_;
+    FrameStats stats_;
+    std::chrono::steady_clock::time_point runStart_;
+    std::chrono::steady_clock::time_point last_;  // the current frame's start
     bool started_ = false;
 };

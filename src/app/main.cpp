@@ -74,6 +74,10 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", o.screenshotFile, "Write a frame to this PNG file (works without a display)");
     app.add_option("--screenshot-frame", o.screenshotFrame, "The frame --screenshot writes, counted from 1 (default 1)")
         ->check(CLI::PositiveNumber);
+    app.add_option("--fps-cap", o.fpsCap,
+                   "Windowed runs: at most N frames a second without vsync, 0 for no cap (measuring); "
+                   "by default the display sets the pace")
+        ->check(CLI::Range(0, 10000));
     auto* autoplay = app.add_flag("--autoplay", o.autoplay,
                                   "A bot plays through the real UI: taps the screens' buttons, swipes and flicks "
                                   "the ball (its choices follow --seed)");

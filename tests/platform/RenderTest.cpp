@@ -103,6 +103,99 @@ TEST_F(RenderTest, DrawsTheLitBallItsShadowTheTrailAndTheLabel) {
     EXPECT_EQ(back, frame.rgba);
 }
 
+TEST_F(RenderTest, TheFrameIsClearedOnceAndAnOverlayClearsDepthOnlyForItsMeshes) {
+    // The scene's camera clears to the sky; its UI camera draws canvases, which write no depth.
+    Frame before = Render();
+    EXPECT_EQ(renderer_->lastStats().clears, 1);
+
+    // An overlay camera on the ball's layer, far behind the ball: the
+    // pitch's depth must not hide the ball it draws again.
+    GameObject* ball = root_->transform()->Find("Ball")->gameObject();
+    GameObject* eye = game_.engine().scene().CreateGameObject("Overlay");
+    eye->transform()->set_position(camera_->transform()->position());
+    eye->transform()->set_rotation(camera_->transform()->rotation());
+    Camera* overlay = eye->AddComponent<Camera>();
+    overlay->depth = 20;
+    overlay->clearColor = false;
+    overlay->fieldOfView = camera_->fieldOfView;
+    overlay->cullingMask = 1u << (ball->layer() & 31);
+    Frame after = Render();
+    EXPECT_EQ(renderer_->lastStats().clears, 2) << "one depth clear before the overlay's meshes";
+    Vector2 c = ScreenOf(ball->transform()->position());
+    const uint8_t* p = after.At(static_cast<int>(c.x), static_cast<int>(c.y));
+    EXPECT_GT(p[0], p[1] + 60) << "the ball is still drawn where it was";
+
+    // An overlay that sees nothing costs no clear.
+    overlay->cullingMask = 0;
+    Frame empty = Render();
+    EXPECT_EQ(renderer_->lastStats().clears, 1);
+    EXPECT_EQ(empty.rgba, before.rgba);
+}
+
+TEST_F(RenderTest, TheShadowMapIsDrawnAgainOnlyWhenACasterMoved) {
+    Frame first = Render();
+    Frame still = Render();
+    EXPECT_EQ(renderer_->lastStats().shadowMapsDrawn, 0) << "nothing moved";
+    EXPECT_EQ(still.rgba, first.rgba);
+
+    // The ball moves sideways: its shadow must follow it.
+    Transform* ball = root_->transform()->Find("Ball");
+    const Vector3 was = ball->position();
+    ball->set_position(was + Vector3(1.5f, 0, 0));
+    Frame moved = Render();
+    EXPECT_EQ(renderer_->lastStats().shadowMapsDrawn, 1);
+    ball->set_position(was);
+    Frame back = Render();
+    EXPECT_EQ(renderer_->lastStats().shadowMapsDrawn, 1);
+    EXPECT_EQ(back.rgba, first.rgba) << "the shadow is back where it was";
+}
+
+TEST_F(RenderTest, TheEdgeFilterSmoothsTheWorldsEdgesAndLeavesTheRestAlone) {
+    auto frameOf = [&](bool edgeFilter) {
+        RendererSettings rs;
+        rs.msaaSamples = 0;
+        rs.edgeFilter = edgeFilter;
+        std::string error;
+        auto r = Renderer::Create(*window_, rs, error);
+        EXPECT_TRUE(r) << error;
+        Frame f;
+        if (!r) return f;
+        EXPECT_EQ(r->edgeFilter(), edgeFilter);
+        EXPECT_EQ(r->msaaSamples(), 0);
+        r->RenderFrame();
+        EXPECT_TRUE(r->ReadPixels(f.rgba, f.width, f.height));
+        return f;
+    };
+    Frame sharp = frameOf(false), smooth = frameOf(true);
+    ASSERT_EQ(sharp.rgba.size(), smooth.rgba.size());
+    ASSERT_FALSE(sharp.rgba.empty());
+
+    // The ball's outline against the pitch: the filter blends across it.
+    Vector2 c = ScreenOf(root_->transform()->Find("Ball")->position());
+    int changed = 0, total = sharp.width * sharp.height;
+    for (int y = 0; y < sharp.height; ++y)
+        for (int x = 0; x < sharp.width; ++x)
+            if (std::memcmp(sharp.At(x, y), smooth.At(x, y), 3) != 0) ++changed;
+    EXPECT_GT(changed, 200) << "edges were smoothed";
+    EXPECT_LT(changed, total / 10) << "flat areas keep their pixels";
+    const uint8_t* centre = smooth.At(static_cast<int>(c.x), static_cast<int>(c.y));
+    EXPECT_EQ(std::memcmp(centre, sharp.At(static_cast<int>(c.x), static_cast<int>(c.y)), 3), 0);
+
+    // The canvases of the orthographic UI camera are drawn after the filter: unchanged.
+    Transform* banner = root_->transform()->Find("UIRoot/Canvas/Banner");
+    Camera* uiCamera = root_->transform()->Find("UIRoot/UICamera")->gameObject()->GetComponent<Camera>();
+    Vector3 corners[4];
+    banner->gameObject()->GetComponent<RectTransform>()->GetWorldCorners(corners);
+    Vector3 low = uiCamera->WorldToScreenPoint(corners[0]), high = uiCamera->WorldToScreenPoint(corners[2]);
+    int uiChanged = 0;
+    for (int y = static_cast<int>(low.y) + 1; y < static_cast<int>(high.y) - 1; ++y)
+        for (int x = static_cast<int>(low.x) + 1; x < static_cast<int>(high.x) - 1; ++x)
+            if (x >= 0 && y >= 0 && x < sharp.width && y < sharp.height)
+                uiChanged += std::memcmp(sharp.At(x, y), smooth.At(x, y), 3) != 0 &&
+                             std::abs(sharp.At(x, y)[0] - smooth.At(x, y)[0]) > 40;
+    EXPECT_EQ(uiChanged, 0) << "the UI's text and panel stay sharp";
+}
+
 // The path phones and browsers take: the test above again in a child run on
 // a GL ES 3.0 context, whose picture must match this GL core one.
 TEST_F(RenderTest, GlEsPathDrawsTheSamePictureAsGlCore) {

@@ -1,6 +1,10 @@
 #include "platform/DesktopWindow.h"
 
+#include <cstdlib>
+#include <string>
+
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/Renderer.h"
 #include "platform/Window.h"
 
@@ -17,6 +21,21 @@ DesktopWindow::~DesktopWindow() {
 bool DesktopWindow::StartDrawing(std::string& error) {
     RendererSettings settings;
     settings.keepAlpha = keepAlpha_;
+    // ORVO_ANTIALIASING=msaa4|msaa2|edge|none picks the renderer's
+    // anti-aliasing, to compare them on one machine.
+    if (const char* aa = std::getenv("ORVO_ANTIALIASING")) {
+        const std::string mode = aa;
+        if (mode == "msaa4" || mode == "msaa2" || mode == "none") {
+            settings.edgeFilter = false;
+            settings.msaaSamples = mode == "msaa4" ? 4 : mode == "msaa2" ? 2 : 0;
+        } else if (mode == "edge") {
+            settings.edgeFilter = true;
+            settings.msaaSamples = 0;
+        } else {
+            Log::Warning("ORVO_ANTIALIASING " + Log::Quote(mode) +
+                         " is none of msaa4, msaa2, edge, none: the default is used");
+        }
+    }
     renderer_ = Renderer::Create(*window_, settings, error);
     return renderer_ != nullptr;
 }
@@ -42,6 +61,12 @@ bool DesktopWindow::visible() const { return window_->visible(); }
 bool DesktopWindow::closeRequested() const { return window_->closeRequested(); }
 
 const std::string& DesktopWindow::glDescription() const { return window_->glDescription(); }
+
+bool DesktopWindow::swapWaitsForDisplay() const { return window_->swapWaitsForDisplay(); }
+
+int DesktopWindow::refreshRate() const { return window_->refreshRate(); }
+
+double DesktopWindow::lastPresentWaitSeconds() const { return window_->lastPresentWaitSeconds(); }
 
 void DesktopWindow::SetDrawEveryFrame(bool on) {
     if (renderer_) renderer_->SetRenderEveryFrame(on);

@@ -112,10 +112,12 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
         error = "no GL context (" + failures + ")";
         return nullptr;  // Native's destructor shuts the video subsystem down
     }
-    SDL_GL_SetSwapInterval(settings.vsync && settings.visible ? 1 : 0);
+    const bool wantVsync = settings.vsync && settings.visible;
+    const bool vsync = SDL_GL_SetSwapInterval(wantVsync ? 1 : 0) == 0 && wantVsync && SDL_GL_GetSwapInterval() == 1;
 
     std::unique_ptr<Window> w(new Window(std::move(native)));
     w->visible_ = settings.visible;
+    w->vsync_ = vsync;
     w->gles_ = !GLContextInfo::isDesktopGL();
     w->glDescription_ = std::string(used->name) + " (" + GLContextInfo::versionText() + ", " +
                         GLContextInfo::rendererText() + ", SDL video " + w->videoDriver() + ")";
@@ -231,7 +233,22 @@ Vector2 Window::FingerToPixels(float x, float y, int drawableWidth, int drawable
 }
 
 void Window::Present() {
-    if (visible_) SDL_GL_SwapWindow(native_->window);
+    if (!visible_) return;
+    if (!vsync_) {
+        SDL_GL_SwapWindow(native_->window);
+        return;
+    }
+    const Uint64 before = SDL_GetPerformanceCounter();
+    SDL_GL_SwapWindow(native_->window);
+    presentWait_ = static_cast<double>(SDL_GetPerformanceCounter() - before) /
+                   static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+int Window::refreshRate() const {
+    SDL_DisplayMode mode{};
+    int display = SDL_GetWindowDisplayIndex(native_->window);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
 }
 
 }  // namespace orvo

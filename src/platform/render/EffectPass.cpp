@@ -116,7 +116,7 @@ void EffectPass::AddParticles(const ParticleSystem& system, const Camera& camera
     }
 }
 
-void EffectPass::Draw(const Camera& camera, RenderStats& stats) {
+void EffectPass::Draw(const Camera& camera, RenderStats& stats, const std::function<void()>& beforeDrawing) {
     vertices_.clear();
     for (TrailRenderer* t : TrailRenderer::all()) {
         if (!t->gameObject() || !t->gameObject()->activeInHierarchy() || !t->enabled() || !InLayers(camera, *t)) continue;
@@ -129,6 +129,7 @@ void EffectPass::Draw(const Camera& camera, RenderStats& stats) {
         stats.particles += p->particleCount();
     }
     if (vertices_.empty()) return;
+    beforeDrawing();
     Matrix4x4 viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
     program_->Use();
     glUniformMatrix4fv(program_->Uniform("uViewProj"), 1, GL_FALSE, viewProj.data());

@@ -1,6 +1,7 @@
 #include "platform/MeshPass.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 
 #include <epoxy/gl.h>
@@ -555,11 +556,20 @@ void MeshPass::RenderShadowMap(const Light& light, const Camera* focus, RenderSt
     float texelsPerUnit = kShadowMapSize / (2 * radius);
     BuildBatches([](const Item& item) { return item.castShadows; },
                  [&](const Item& item) { return LodForPixels(item.radius * texelsPerUnit); }, false);
+    shadowsActive_ = true;
+    // Most frames nothing that casts a shadow moves (a level waiting for
+    // the player's flick): the map of the last frame is still right.
+    if (ShadowMapStillHolds()) return;
+    shadowMapValid_ = true;
+    shadowDrawnViewProj_ = lightViewProj_;
+    shadowDrawnInstances_ = scratch_;
+    shadowDrawnBatches_.clear();
+    for (const Batch& b : batches_) shadowDrawnBatches_.emplace_back(b.mesh, b.count);
+    stats.shadowMapsDrawn += 1;
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, kShadowMapSize, kShadowMapSize);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
-    shadowsActive_ = true;
     if (scratch_.empty()) return;
     UploadInstances(scratch_);
     glEnable(GL_DEPTH_TEST);
@@ -572,6 +582,17 @@ void MeshPass::RenderShadowMap(const Light& light, const Camera* focus, RenderSt
     glUniformMatrix4fv(depth_->Uniform("uLightViewProj"), 1, GL_FALSE, lightViewProj_.data());
     DrawBatches(stats, false, nullptr);
     glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+bool MeshPass::ShadowMapStillHolds() const {
+    if (!shadowMapValid_) return false;
+    if (std::memcmp(shadowDrawnViewProj_.data(), lightViewProj_.data(), 16 * sizeof(float)) != 0) return false;
+    if (shadowDrawnInstances_.size() != scratch_.size() || shadowDrawnBatches_.size() != batches_.size()) return false;
+    for (size_t i = 0; i < batches_.size(); ++i)
+        if (shadowDrawnBatches_[i].first != batches_[i].mesh || shadowDrawnBatches_[i].second != batches_[i].count)
+            return false;
+    return scratch_.empty() ||
+           std::memcmp(shadowDrawnInstances_.data(), scratch_.data(), scratch_.size() * sizeof(Instance)) == 0;
 }
 
 void MeshPass::DrawBatches(RenderStats& stats, bool material, TextureCache* textures) {
@@ -599,7 +620,8 @@ void MeshPass::DrawBatches(RenderStats& stats, bool material, TextureCache* text
     glBindVertexArray(0);
 }
 
-void MeshPass::Draw(const Camera& camera, TextureCache& textures, RenderStats& stats) {
+bool MeshPass::Draw(const Camera& camera, TextureCache& textures, RenderStats& stats,
+                    const std::function<void()>& beforeDrawing) {
     // Pixels per world unit at distance 1 (perspective) or anywhere (orthographic).
     float halfHeight = camera.pixelHeight() * 0.5f;
     float perUnit = camera.orthographic ? halfHeight / std::max(camera.orthographicSize, 1e-4f)
@@ -611,7 +633,8 @@ void MeshPass::Draw(const Camera& camera, TextureCache& textures, RenderStats& s
                      return LodForPixels(item.radius * perUnit / d);
                  },
                  true);
-    if (scratch_.empty()) return;
+    if (scratch_.empty()) return false;
+    beforeDrawing();
     UploadInstances(scratch_);
 
     Matrix4x4 viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
@@ -637,6 +660,7 @@ void MeshPass::Draw(const Camera& camera, TextureCache& textures, RenderStats& s
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
+    return true;
 }
 
 }  // namespace orvo

@@ -9,6 +9,7 @@
 #include "platform/DebugDraw.h"
 #include "platform/DebugDrawPass.h"
 #include "platform/Engine.h"
+#include "platform/EdgeFilterPass.h"
 #include "platform/EffectPass.h"
 #include "platform/Light.h"
 #include "platform/Log.h"
@@ -33,6 +34,7 @@ Renderer::Renderer(RenderSurface& window) : window_(window) {}
 Renderer::~Renderer() {
     ReleaseTargets();
     debug_.reset();
+    edges_.reset();
     ui_.reset();
     effects_.reset();
     meshes_.reset();
@@ -44,12 +46,21 @@ bool Renderer::Init(const RendererSettings& settings, std::string& error) {
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     samples_ = std::clamp(settings.msaaSamples, 0, static_cast<int>(maxSamples));
     if (samples_ == 1) samples_ = 0;
+    edgeFilter_ = settings.edgeFilter;
+    if (edgeFilter_) samples_ = 0;
     keepAlpha_ = settings.keepAlpha;
     textures_ = std::make_unique<TextureCache>();
     meshes_ = std::make_unique<MeshPass>();
     effects_ = std::make_unique<EffectPass>();
     ui_ = std::make_unique<UIPass>();
     debug_ = std::make_unique<DebugDrawPass>();
+    if (edgeFilter_) {
+        edges_ = std::make_unique<EdgeFilterPass>();
+        if (!edges_->Init(error)) {
+            error = "renderer: " + error;
+            return false;
+        }
+    }
     if (!meshes_->Init(error) || !effects_->Init(error) || !ui_->Init(error) || !debug_->Init(error)) {
         error = "renderer: " + error;
         return false;
@@ -69,7 +80,8 @@ void Renderer::ReleaseTargets() {
     if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
     if (resolveFbo_) glDeleteFramebuffers(1, &resolveFbo_);
     if (resolveColor_) glDeleteRenderbuffers(1, &resolveColor_);
-    drawFbo_ = colorBuffer_ = depthBuffer_ = resolveFbo_ = resolveColor_ = 0;
+    if (frameTexture_) glDeleteTextures(1, &frameTexture_);
+    drawFbo_ = colorBuffer_ = depthBuffer_ = resolveFbo_ = resolveColor_ = frameTexture_ = 0;
     width_ = height_ = 0;
 }
 
@@ -84,18 +96,33 @@ bool Renderer::EnsureTargets(int width, int height, std::string& error) {
         else glRenderbufferStorage(GL_RENDERBUFFER, format, w, h);
         return rb;
     };
-    colorBuffer_ = makeBuffer(GL_RGBA8, samples_, width, height);
     depthBuffer_ = makeBuffer(GL_DEPTH24_STENCIL8, samples_, width, height);
     glGenFramebuffers(1, &drawFbo_);
     glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
+    if (edgeFilter_) {
+        glGenTextures(1, &frameTexture_);
+        glBindTexture(GL_TEXTURE_2D, frameTexture_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frameTexture_, 0);
+    } else {
+        colorBuffer_ = makeBuffer(GL_RGBA8, samples_, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer_);
+    }
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
     GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    if (status == GL_FRAMEBUFFER_COMPLETE && samples_ > 1) {
+    if (status == GL_FRAMEBUFFER_COMPLETE && (samples_ > 1 || edgeFilter_)) {
         resolveColor_ = makeBuffer(GL_RGBA8, 0, width, height);
         glGenFramebuffers(1, &resolveFbo_);
         glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
+        // The cameras after the filter draw on with the world's depth.
+        if (edgeFilter_)
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
         status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -144,24 +171,58 @@ void Renderer::RenderFrame() {
     if (!focus && !cameras.empty()) focus = cameras.front();
     meshes_->BeginFrame(Light::main(), focus, stats_);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
+    // With the edge filter the world's (perspective) cameras draw into the
+    // filter's texture, which is filtered into the shown frame after the
+    // last of them; everything later is drawn there sharp.
+    int filterAfter = -1;
+    if (edgeFilter_)
+        for (size_t i = 0; i < cameras.size(); ++i)
+            if (!cameras[i]->orthographic) filterAfter = static_cast<int>(i);
+    glBindFramebuffer(GL_FRAMEBUFFER, edgeFilter_ && filterAfter < 0 ? resolveFbo_ : drawFbo_);
     glViewport(0, 0, width_, height_);
     glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, keepAlpha_ ? 0.0f : 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    for (Camera* cam : cameras) {
+    // Every clear of the multisampled target is a pass over all its samples:
+    // the frame is cleared once (to the first camera's background, black
+    // without one) and a later camera clears again only what it must: the
+    // colour when it has a background, the depth only when it draws meshes
+    // over depth that earlier meshes wrote. Canvases and effects do not
+    // write depth.
+    const bool firstClearsColor = !cameras.empty() && cameras.front()->clearColor;
+    if (!firstClearsColor) {
+        glClearColor(0, 0, 0, keepAlpha_ ? 0.0f : 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        stats_.clears += 1;
+    }
+    // Depth written by an earlier camera's meshes and not cleared since.
+    bool earlierDepth = false;
+    const auto clearDepth = [&] {
+        if (!earlierDepth) return;
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        stats_.clears += 1;
+        earlierDepth = false;
+    };
+    for (size_t i = 0; i < cameras.size(); ++i) {
+        Camera* cam = cameras[i];
         if (cam->clearColor) {
             const Color& c = cam->backgroundColor;
             glClearColor(c.r, c.g, c.b, keepAlpha_ ? c.a : 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        } else {
-            glClear(GL_DEPTH_BUFFER_BIT);
+            stats_.clears += 1;
+            earlierDepth = false;
         }
         // A camera's canvases lie behind the meshes it draws on its layers
         // (3D pictures in screens stand in front of their panels).
-        if (ui_->Draw(cam, *textures_, stats_)) glClear(GL_DEPTH_BUFFER_BIT);
-        meshes_->Draw(*cam, *textures_, stats_);
-        effects_->Draw(*cam, stats_);
+        ui_->Draw(cam, *textures_, stats_);
+        const bool drewMeshes = meshes_->Draw(*cam, *textures_, stats_, clearDepth);
+        effects_->Draw(*cam, stats_, clearDepth);
+        if (drewMeshes) earlierDepth = true;
+        if (static_cast<int>(i) == filterAfter) {
+            glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+            glViewport(0, 0, width_, height_);
+            edges_->Draw(frameTexture_, width_, height_);
+            glDepthMask(GL_TRUE);
+        }
     }
     const DebugDraw* debug = Engine::Current() ? Engine::Current()->FindSystem<DebugDraw>() : nullptr;
     if (debug && focus) debug_->DrawWorld(*debug, *focus, width_, height_, stats_);
@@ -182,11 +243,12 @@ void Renderer::Finish() { glFinish(); }
 
 void Renderer::Present() {
     if (!hasFrame_) return;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, samples_ > 1 ? resolveFbo_ : drawFbo_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_ ? resolveFbo_ : drawFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     int w = window_.drawableWidth(), h = window_.drawableHeight();
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (window_.swapWaitsForDisplay()) glFinish();
     window_.Present();
 }
 
@@ -195,7 +257,7 @@ bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
     width = width_;
     height = height_;
     std::vector<uint8_t> raw(static_cast<size_t>(width) * height * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, samples_ > 1 ? resolveFbo_ : drawFbo_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_ ? resolveFbo_ : drawFbo_);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -32,6 +32,15 @@ public:
     // "OpenGL 3.3 core" or "OpenGL ES 3.0", then the driver's version text.
     virtual const std::string& glDescription() const = 0;
 
+    // The swap waits for the display (the swap interval of 1 asked by
+    // HostWindowSettings::vsync was accepted). False where unknown.
+    virtual bool swapWaitsForDisplay() const { return false; }
+    // The display's refresh rate in Hz; 0 when it does not say.
+    virtual int refreshRate() const { return 0; }
+    // Seconds the last frame's present spent waiting for the display (0
+    // without vsync): not work of the frame.
+    virtual double lastPresentWaitSeconds() const { return 0.0; }
+
     // Off: frames are drawn only when the window is visible or a screenshot
     // is due. On by default.
     virtual void SetDrawEveryFrame(bool on) = 0;

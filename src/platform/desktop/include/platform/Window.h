@@ -52,6 +52,11 @@ public:
 
     // Shows the frame drawn into the default framebuffer.
     void Present() override;
+    bool swapWaitsForDisplay() const override { return vsync_; }
+    // The refresh rate of the display the window is on, in Hz; 0 when unknown.
+    int refreshRate() const;
+    // Seconds the last Present spent in the swap when it waits for the display.
+    double lastPresentWaitSeconds() const { return presentWait_; }
     // Reads pending window events without running a frame.
     void PollEvents();
     // Puts a key press on the event queue as the keyboard would (tests).
@@ -76,6 +81,8 @@ private:
     bool closeRequested_ = false;
     bool visible_ = true;
     bool gles_ = false;
+    bool vsync_ = false;
+    double presentWait_ = 0.0;
     int drawableWidth_ = 0, drawableHeight_ = 0;
     int windowWidth_ = 0, windowHeight_ = 0;
     std::string glDescription_;

@@ -24,6 +24,9 @@ public:
     bool visible() const override;
     bool closeRequested() const override;
     const std::string& glDescription() const override;
+    bool swapWaitsForDisplay() const override;
+    int refreshRate() const override;
+    double lastPresentWaitSeconds() const override;
 
     void SetDrawEveryFrame(bool on) override;
     void RequestScreenshot(const std::string& file, long frame) override;

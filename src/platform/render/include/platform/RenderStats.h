@@ -9,6 +9,8 @@ struct RenderStats {
     int uiQuads = 0;
     int trailPoints = 0;
     int particles = 0;
+    int shadowMapsDrawn = 0;  // 0 when the last frame's shadow map still held
+    int clears = 0;       // clears of the frame's target (each a pass over all its pixels)
 };
 
 }  // namespace orvo

@@ -14,6 +14,9 @@ public:
     virtual int drawableHeight() const = 0;
     // Shows the frame drawn into the default framebuffer.
     virtual void Present() = 0;
+    // Present waits for the display: the renderer finishes its drawing
+    // before, so that the wait can be told apart from the work.
+    virtual bool swapWaitsForDisplay() const { return false; }
 };
 
 }  // namespace orvo

@@ -20,6 +20,7 @@
 namespace orvo {
 
 class DebugDrawPass;
+class EdgeFilterPass;
 class EffectPass;
 class MeshPass;
 class TextureCache;
@@ -30,6 +31,10 @@ struct RendererSettings {
     // Multisampling of the offscreen frame (0 or 1: none); lowered to what
     // the driver offers.
     int msaaSamples = 4;
+    // Smooths the edges of the world's cameras with a post filter instead
+    // (multisampling is then off); orthographic cameras and the screen's
+    // canvases are drawn after it, sharp.
+    bool edgeFilter = false;
     // Pictures with a see-through background (the shop's ball pictures): the
     // cameras clear with their background's alpha and ReadPixels keeps the
     // frame's alpha. Off: every frame is opaque.
@@ -69,6 +74,7 @@ public:
     const RenderStats& lastStats() const { return stats_; }
     long framesRendered() const { return framesRendered_; }
     int msaaSamples() const { return samples_; }
+    bool edgeFilter() const { return edgeFilter_; }
 
 private:
     explicit Renderer(RenderSurface& window);
@@ -83,10 +89,15 @@ private:
     std::unique_ptr<EffectPass> effects_;
     std::unique_ptr<UIPass> ui_;
     std::unique_ptr<DebugDrawPass> debug_;
+    std::unique_ptr<EdgeFilterPass> edges_;  // with edgeFilter_
     unsigned drawFbo_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;  // multisampled when samples_ > 1
+    unsigned frameTexture_ = 0;  // drawFbo_'s colour with edgeFilter_, read by the filter
+    // The frame shown and read back when samples_ > 1 or edgeFilter_ (then
+    // with depthBuffer_ too, for the cameras drawn after the filter).
     unsigned resolveFbo_ = 0, resolveColor_ = 0;
     int width_ = 0, height_ = 0;
     int samples_ = 0;
+    bool edgeFilter_ = false;
     bool renderEveryFrame_ = true;
     bool keepAlpha_ = false;
     bool hasFrame_ = false;

@@ -2,6 +2,7 @@
 // Draws trails (camera-facing ribbons) and particles (camera-facing soft
 // quads) blended over the meshes: all of them in one buffer and one call
 // per camera. Needs a current GL context for its whole life.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,7 +22,9 @@ public:
     EffectPass();
     ~EffectPass();
     bool Init(std::string& error);
-    void Draw(const Camera& camera, RenderStats& stats);
+    // `beforeDrawing` runs first when there is anything to draw (the
+    // renderer's depth clear for this camera).
+    void Draw(const Camera& camera, RenderStats& stats, const std::function<void()>& beforeDrawing);
 
 private:
     struct Vertex {

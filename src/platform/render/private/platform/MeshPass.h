@@ -4,6 +4,7 @@
 // lit by the main Light with ambient and a PCF-filtered shadow map. Needs a
 // current GL context for its whole life.
 #include <map>
+#include <functional>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -34,8 +35,11 @@ public:
     // renders the shadow map around what `focus` looks at.
     void BeginFrame(const Light* light, const Camera* focus, RenderStats& stats);
     // The renderers on the camera's layers, into the bound framebuffer.
-    // Solid meshes first, then see-through ones.
-    void Draw(const Camera& camera, TextureCache& textures, RenderStats& stats);
+    // Solid meshes first, then see-through ones. `beforeDrawing` runs once
+    // before the first mesh (the renderer's depth clear, needed only then).
+    // False when nothing was drawn (the depth buffer is then as it was).
+    bool Draw(const Camera& camera, TextureCache& textures, RenderStats& stats,
+              const std::function<void()>& beforeDrawing);
 
     const Matrix4x4& lightViewProjection() const { return lightViewProj_; }
     bool shadowsActive() const { return shadowsActive_; }
@@ -75,6 +79,8 @@ private:
     GpuMesh* Cached(const MeshKey& key);
     void Collect();
     void RenderShadowMap(const Light& light, const Camera* focus, RenderStats& stats);
+    // The shadow map drawn last frame still shows the casters of scratch_ and batches_.
+    bool ShadowMapStillHolds() const;
     // Groups the items `pick` keeps by mesh (at the detail `lodFor` picks),
     // texture and see-through-ness, solid ones first; fills scratch_.
     template <class Keep, class LodFor>
@@ -95,6 +101,12 @@ private:
     unsigned instanceBuffer_ = 0;
     unsigned shadowFbo_ = 0, shadowTexture_ = 0;
     bool shadowsActive_ = false;
+    // What the shadow map holds: drawn again only when the casters, their
+    // detail or the light's view changed since.
+    bool shadowMapValid_ = false;
+    Matrix4x4 shadowDrawnViewProj_ = Matrix4x4::identity();
+    std::vector<Instance> shadowDrawnInstances_;
+    std::vector<std::pair<GpuMesh*, size_t>> shadowDrawnBatches_;
     Matrix4x4 lightViewProj_ = Matrix4x4::identity();
     Vector3 toLight_{0, 1, 0};
     float lightColor_[3] = {1, 1, 1};
