@@ -63,6 +63,7 @@ constexpr float kShotMax = 23.0f;
 constexpr float kShotFlick = 39.0f;
 constexpr float kShotPostMargin = 2.0f;
 constexpr float kShotSide = 8.0f;
+constexpr float kShotAngle = 0.65f;  // lateral over frontal distance to the goal
 constexpr int kStuckFrames = 360;
 // The ball counts as moving on once it is this far from where it stayed.
 constexpr float kStayRadius = 2.0f;
@@ -530,16 +531,21 @@ bool AutoplayPilot::TryShot(PlayerScript* ball) {
     Vector3 guard = keeper ? keeper->transform()->position() : goal;
     float distance = Flat(guard - pos).magnitude();
     if (distance < kShotMin || distance > kShotMax) return false;
-    // Only from in front of the mouth.
-    Vector3 to = Flat(goal - pos);
-    if (to.z < 0.0f || std::fabs(to.x) > to.z * 0.8f) return false;
+    // Only from well in front of the mouth: a shot from the side runs along
+    // the goal line into the keeper's reach.
+    Vector3 rel = Flat(pos - goal);
+    float front = -Vector3::Dot(rel, map_.goalForward());
+    float lateral = Vector3::Dot(rel, map_.goalRight());
+    if (front < 0.0f || std::fabs(lateral) > front * kShotAngle) return false;
     // Into the side of the goal away from the keeper (the nearer side when
     // it stands in the middle).
-    float side = pos.x >= goal.x ? 1.0f : -1.0f;
-    if (keeper && std::fabs(guard.x - goal.x) > 1.0f) side = guard.x > goal.x ? -1.0f : 1.0f;
+    float side = lateral >= 0.0f ? 1.0f : -1.0f;
+    float keeperLateral = Vector3::Dot(Flat(guard - goal), map_.goalRight());
+    if (keeper && std::fabs(keeperLateral) > 1.0f) side = keeperLateral > 0.0f ? -1.0f : 1.0f;
     // Well inside the posts (a narrower goal gets a nearer aim).
     float offset = std::clamp(map_.goalHalfWidth() - kShotPostMargin, 1.0f, kShotSide);
-    Vector3 aim(goal.x + side * offset, 0.0f, goal.z);
+    Vector3 aim = goal + map_.goalRight() * (side * offset);
+    aim.y = 0.0f;
     if (!map_.LineClearOfBlocks(pos, aim)) return false;
     for (const auto& ref : ais) {  // nobody in the lane
         if (!ref || IsRagdoll(ref.get()) || ref.get() == keeper) continue;

@@ -97,7 +97,14 @@ bool AutoplayPitchMap::Build(const GameObject* layout, const GameObject* goal) {
 
     Box2 g = WorldBox(goalTrigger);
     goalCentre_ = Vector3((g.minX + g.maxX) * 0.5f, 0.0f, (g.minZ + g.maxZ) * 0.5f);
-    goalHalfWidth_ = (g.maxX - g.minX) * 0.5f;
+    // The mouth opens against the goal's own forward axis (the net lies
+    // along it), whichever way the layout turns the goal.
+    Vector3 goalRight = goal->transform()->right();
+    Vector3 goalForward = goal->transform()->forward();
+    goalRight_ = Vector3(goalRight.x, 0.0f, goalRight.z).normalized();
+    goalForward_ = Vector3(goalForward.x, 0.0f, goalForward.z).normalized();
+    goalHalfWidth_ =
+        std::fabs(goalRight_.x) * (g.maxX - g.minX) * 0.5f + std::fabs(goalRight_.z) * (g.maxZ - g.minZ) * 0.5f;
     Box2 target{g.minX + 2.0f, g.maxX - 2.0f, g.minZ + 0.8f, g.maxZ - 1.0f, 0, 0};
     bool anyGoal = false;
     for (int iz = 0; iz < depth_; ++iz) {

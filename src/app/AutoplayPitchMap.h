@@ -79,8 +79,11 @@ public:
 
     orvo::Vector3 goalCentre() const { return goalCentre_; }
     float groundY() const { return groundY_; }
-    // Half the width of the goal's trigger, across the mouth.
+    // Half the width of the goal's trigger, across the mouth; the goal's
+    // right and forward axes on the ground (the ball comes from -forward).
     float goalHalfWidth() const { return goalHalfWidth_; }
+    orvo::Vector3 goalRight() const { return goalRight_; }
+    orvo::Vector3 goalForward() const { return goalForward_; }
     const std::vector<Jump>& jumps() const { return jumps_; }
     // Cost fields this map has computed (each Plan and PlanTo, every level).
     long solves() const { return solves_; }
@@ -115,4 +118,6 @@ private:
     long solves_ = 0;
     orvo::Vector3 goalCentre_;
     float goalHalfWidth_ = 0;
+    orvo::Vector3 goalRight_ = orvo::Vector3(1, 0, 0);
+    orvo::Vector3 goalForward_ = orvo::Vector3(0, 0, 1);
 };
