@@ -164,10 +164,21 @@ TEST(AutoplayBotTest, TheSummaryTellsHowLongTheLevelTookAndWhatLostIt) {
     EXPECT_EQ(won.summary["outcome"], "won");
     EXPECT_GT(won.summary["autoplay"]["playSeconds"].get<double>(), 1.0);
     EXPECT_TRUE(won.summary["autoplay"]["lossCause"].is_null());
-    // Panl7's slalom is still too much for the bot: every footballer
-    // stands in a lane.
-    BotRun lost = Orvo(dir, "lost", "--play-level 9 --autoplay --levels 1 --seed 1 --log-level warning");
+    // A layout whose ball starts far outside the pitch: it falls, with no
+    // footballer and no kick near.
+    const fs::path content = dir.path() / "content";
+    fs::copy(fs::path(ORVO_SOURCE_DIR) / "content", content, fs::copy_options::recursive);
+    const fs::path panl0 = content / "Prefabs/Panl/Panl0.json";
+    nlohmann::json layout;
+    std::ifstream(panl0) >> layout;
+    for (auto& child : layout["children"])
+        if (child["name"] == "Pos")
+            for (auto& marker : child["children"])
+                if (marker["name"] == "Player") marker["position"] = {900.0, 0.0, 0.0};
+    std::ofstream(panl0) << layout.dump();
+    BotRun lost = Orvo(dir, "lost",
+                       "--play-level 1 --autoplay --levels 1 --seed 1 --log-level warning --content " + content.string());
     ASSERT_EQ(lost.exe.exitCode, 0) << lost.exe.output;
     EXPECT_EQ(lost.summary["outcome"], "lost");
-    EXPECT_EQ(lost.summary["autoplay"]["lossCause"], "tackled by a footballer") << lost.summary.dump();
+    EXPECT_EQ(lost.summary["autoplay"]["lossCause"], "rolled off the pitch") << lost.summary.dump();
 }
