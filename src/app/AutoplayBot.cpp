@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include <nlohmann/json.hpp>
+
 #include "ads/AdsCenter.h"
 #include "core/GameTools.h"
 #include "level/OrvoSceneManager.h"
@@ -221,6 +223,15 @@ Button* AutoplayBot::StartButton(Transform* screen) {
             return b;
         }
     return Usable(screen, "PlayBut");
+}
+
+void AutoplayBot::AddToSummary(nlohmann::json& j) const {
+    nlohmann::json bot;
+    bot["playSeconds"] = pilot_.playSeconds();
+    bot["plans"] = pilot_.plans();
+    if (pilot_.lossCause().empty()) bot["lossCause"] = nullptr;
+    else bot["lossCause"] = pilot_.lossCause();
+    j["autoplay"] = bot;
 }
 
 void AutoplayBot::OnFrameEnd() {

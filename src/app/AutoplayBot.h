@@ -18,6 +18,8 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "app/AutoplayPilot.h"
 #include "platform/EngineSystem.h"
 #include "platform/RandomStream.h"
@@ -48,6 +50,10 @@ public:
     int levelsClosed() const { return levelsClosed_; }
     // Taps sent so far.
     int taps() const { return taps_; }
+    // The summary's "autoplay": the last level's "playSeconds" (kick-off to
+    // its end) and "lossCause" (null unless it was lost), and the "plans"
+    // the pilot made in the whole run.
+    void AddToSummary(nlohmann::json& j) const;
 
     // A level that takes longer than this (3 minutes at 60 frames per
     // second), screens included, stops a --levels run.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "core/GameTools.h"
@@ -12,6 +13,7 @@
 #include "level/ToolMagazine.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Log.h"
 #include "platform/Mathf.h"
 #include "platform/Rigidbody.h"
 #include "platform/Screen.h"
@@ -20,7 +22,21 @@
 using namespace orvo;
 
 namespace {
-constexpr int kReplanFrames = 6;
+// A footballer that moved this far since the plan may stand in its way.
+constexpr float kReplanMove = 1.0f;
+// What happened this long before a lost level ended is its cause.
+constexpr long kCauseFrames = 180;
+// A hop over a footballer: looked for this many cells along the way, taken
+// from this far (its flight is highest about there), landing this much
+// further on than the footballer.
+constexpr int kHopLook = 30;
+constexpr float kHopFar = 16.0f;
+constexpr float kHopNear = 7.0f;
+constexpr float kHopBeyond = 10.0f;
+// Shorter kicks stay too low to pass over a standing footballer.
+constexpr float kHopMinRange = 30.0f;
+// How much further a kick flies for each unit the ball stands above the pitch.
+constexpr float kRaisedRange = 0.45f;
 constexpr int kLookahead = 7;
 constexpr float kSwipeFull = 100.0f;  // the controller saturates a swipe here
 // Footballers wake 15 units from the ball and tackle inside 5.
@@ -31,6 +47,7 @@ constexpr float kPursuerSoft = 16.0f;
 constexpr float kBlockedCost = AutoplayPitchMap::kHazardHardPenalty * 0.75f;
 constexpr float kEvadeRange = 14.0f;
 constexpr float kEvadeSafe = 11.0f;
+constexpr int kEvadeLook = 12;
 // Detours for pickups: keys on ordinary levels, coins on bonus levels.
 constexpr float kKeyChance = 0.8f;
 constexpr long kPickupFrames = 1500;
@@ -44,6 +61,9 @@ constexpr float kShotMin = 15.5f;
 constexpr float kShotMax = 23.0f;
 // A skimming kick stays below the height (1 unit) at which the keeper dives.
 constexpr float kShotFlick = 39.0f;
+constexpr float kShotPostMargin = 2.0f;
+constexpr float kShotSide = 8.0f;
+constexpr float kShotAngle = 0.65f;  // lateral over frontal distance to the goal
 constexpr int kStuckFrames = 360;
 // The ball counts as moving on once it is this far from where it stayed.
 constexpr float kStayRadius = 2.0f;
@@ -111,44 +131,70 @@ bool AutoplayPilot::EnsureMap() {
         skipped_.clear();
         kicks_ = 0;
         shotTaken_ = false;
+        plannedPickup_ = nullptr;
+        playFrames_ = 0;
+        knockFrame_ = kickFrame_ = -100000;
         bestCost_ = AutoplayPitchMap::kUnreachable;
         bestFrame_ = Engine::Current()->clock().frameCount;
     }
     return map_.built();
 }
 
-void AutoplayPilot::Replan(bool force) {
-    long frame = Engine::Current()->clock().frameCount;
-    if (!force && mapFrame_ >= 0 && frame - mapFrame_ < kReplanFrames) return;
-    mapFrame_ = frame;
-    hazards_.clear();
-    for (const auto& ref : OrvoSceneManager::Instance()->PlacedAI()) {
+std::vector<AutoplayPitchMap::Hazard> AutoplayPilot::CurrentHazards() const {
+    std::vector<AutoplayPitchMap::Hazard> hazards;
+    OrvoSceneManager* scene = OrvoSceneManager::Instance();
+    for (const auto& ref : scene->PlacedAI()) {
         IkRagdoll* ai = ref.get();
         if (!ai || !ai->gameObject()->activeInHierarchy() || IsRagdoll(ai)) continue;
         bool keeper = ai->_AICharacter == AICharacter::Goalie;
         bool pursuing = ai->_AI_AimState != AI_AimState::Idle;
         float hard = keeper ? kKeeperHard : (pursuing ? kPursuerHard : kFootballerHard);
         float soft = keeper ? kKeeperSoft : (pursuing ? kPursuerSoft : kFootballerSoft);
-        hazards_.push_back({ai->transform()->position(), hard, soft});
+        hazards.push_back({ai->transform()->position(), hard, soft, keeper});
     }
-    OrvoSceneManager* scene = OrvoSceneManager::Instance();
     if (!chestAvailable_ && GameTools::SaturatingAdd(GameTools::KeyCount(), scene->AcquisitionKey) >= 2)
         for (const auto& key : scene->PlacedKeys())
             if (key && key->gameObject()->activeInHierarchy())
-                hazards_.push_back({key->transform()->position(), kKeyHard, kKeySoft});
+                hazards.push_back({key->transform()->position(), kKeyHard, kKeySoft});
+    return hazards;
+}
+
+bool AutoplayPilot::PlanHolds(const std::vector<AutoplayPitchMap::Hazard>& hazards, const PropScript* pickup,
+                              const Vector3& /*ball*/, int cell) const {
+    if (mapFrame_ < 0 || pickup != plannedPickup_) return false;
+    if (hazards.size() != hazards_.size()) return false;  // one fell or was collected
+    for (size_t i = 0; i < hazards.size(); ++i) {
+        const AutoplayPitchMap::Hazard& a = hazards[i];
+        const AutoplayPitchMap::Hazard& b = hazards_[i];
+        if (a.hard != b.hard || a.soft != b.soft) return false;                      // it woke
+        if (Flat(a.position - b.position).magnitude() > kReplanMove) return false;  // it moved into the way
+    }
+    // The ball left the ground the plan covers.
+    if (map_.IsGround(cell) && map_.CostOf(cell) >= AutoplayPitchMap::kUnreachable) return false;
+    return true;
+}
+
+void AutoplayPilot::Replan(bool force) {
+    OrvoSceneManager* scene = OrvoSceneManager::Instance();
     PlayerScript* ball = scene->_playerScript.get();
     Vector3 pos = ball ? ball->transform()->position() : Vector3::zero();
     int cell = map_.NearestGround(pos, 4);
+    std::vector<AutoplayPitchMap::Hazard> hazards = CurrentHazards();
+    if (!force && PlanHolds(hazards, NextPickup(pos), pos, cell)) return;
+    mapFrame_ = Engine::Current()->clock().frameCount;
+    hazards_ = std::move(hazards);
     while (const PropScript* pickup = NextPickup(pos)) {
-        map_.PlanTo(hazards_, pickup->transform()->position());
+        map_.PlanTo(hazards_, pickup->transform()->position(), cell);
         if (map_.CostOf(cell) < kBlockedCost) {
             onGoal_ = false;
+            plannedPickup_ = pickup;
             return;
         }
         skipped_.push_back(pickup);  // not worth passing an AI player for
     }
     onGoal_ = true;
-    map_.Plan(hazards_);
+    plannedPickup_ = nullptr;
+    map_.Plan(hazards_, cell);
 }
 
 const PropScript* AutoplayPilot::NextPickup(const Vector3& from) const {
@@ -173,7 +219,50 @@ const PropScript* AutoplayPilot::NextPickup(const Vector3& from) const {
     return best;
 }
 
+void AutoplayPilot::WatchPlay(PlayerScript* ball) {
+    long frame = Engine::Current()->clock().frameCount;
+    ++playFrames_;
+    inLevel_ = true;
+    if (watchLanding_ && ball->ballState == BallState::Fly) flying_ = true;
+    if (watchLanding_ && flying_ && ball->isCollPanl) {
+        Vector3 p = ball->transform()->position();
+        Log::Info("autoplay: landed at (" + std::to_string(p.x) + ", " + std::to_string(p.z) + ") " +
+                  std::to_string(Flat(p - kickFrom_).magnitude()) + " from the kick");
+        watchLanding_ = flying_ = false;
+    }
+    // Knocked: waiting to fly without a kick of ours.
+    if (ball->IsWaitFly && frame - kickFrame_ > 8 && frame - knockFrame_ > 8) {
+        Vector3 pos = ball->transform()->position();
+        const auto& ais = OrvoSceneManager::Instance()->PlacedAI();
+        float nearest = 1e9f;
+        for (size_t i = 0; i < ais.size(); ++i) {
+            if (!ais[i]) continue;
+            float d = Flat(ais[i]->transform()->position() - pos).magnitude();
+            if (d < nearest) {
+                nearest = d;
+                knockByKeeper_ = i == 0;  // the goalkeeper is placed first
+            }
+        }
+        knockFrame_ = frame;
+    }
+}
+
+void AutoplayPilot::NoteLevelEnd() {
+    if (!inLevel_) return;
+    inLevel_ = false;
+    long frame = Engine::Current()->clock().frameCount;
+    lastPlaySeconds_ = playFrames_ / 60.0f;
+    std::optional<bool> outcome = OrvoSceneManager::Instance()->LastOutcome();
+    if (outcome && *outcome) lastLossCause_.clear();
+    else if (frame - knockFrame_ < kCauseFrames)
+        lastLossCause_ = knockByKeeper_ ? "knocked away by the keeper" : "tackled by a footballer";
+    else if (frame - kickFrame_ < kCauseFrames)
+        lastLossCause_ = kickWasShot_ ? "off the pitch after a shot" : "off the pitch after a jump";
+    else lastLossCause_ = "rolled off the pitch";
+}
+
 AutoplayPilot::Finger AutoplayPilot::Idle() {
+    NoteLevelEnd();
     mapLayout_ = nullptr;
     kick_ = Kick::None;
     if (finger_.down) {
@@ -193,6 +282,7 @@ AutoplayPilot::Finger AutoplayPilot::Frame() {
     OrvoSceneManager* scene = OrvoSceneManager::Instance();
     PlayerScript* ball = scene->_playerScript.get();
     if (!ball || !EnsureMap()) return Idle();
+    WatchPlay(ball);
     Replan(false);
     if (cooldown_ > 0) --cooldown_;
     if (kick_ != Kick::None) return KickFrame(ball);
@@ -207,7 +297,14 @@ AutoplayPilot::Finger AutoplayPilot::Frame() {
         return finger_;
     }
     (void)began;
-    return Steer(ball);
+    std::string before = decision_;
+    Finger f = Steer(ball);
+    if (decision_ != before) {
+        Vector3 p = ball->transform()->position();
+        Log::Info("autoplay: " + decision_ + " at (" + std::to_string(int(std::lround(p.x))) + ", " +
+                  std::to_string(int(std::lround(p.z))) + ")");
+    }
+    return f;
 }
 
 AutoplayPilot::Finger AutoplayPilot::HoldSwipe(PlayerScript* ball, const Vector2& swipe) {
@@ -244,6 +341,7 @@ AutoplayPilot::Finger AutoplayPilot::Steer(PlayerScript* ball) {
         return HoldSwipe(ball, Vector2::zero());
     }
     if (Unstick(ball, cell)) return finger_;
+    if (cooldown_ < 30 && TryHop(ball, cell)) return KickFrame(ball);
     if (Evade(ball, cell)) return finger_;
     if (cooldown_ == 0 && TryJump(ball, cell)) return KickFrame(ball);
     if (cooldown_ == 0 && onGoal_ && TryShot(ball)) return KickFrame(ball);
@@ -295,10 +393,26 @@ bool AutoplayPilot::Unstick(PlayerScript* ball, int cell) {
     return true;
 }
 
+bool AutoplayPilot::KeeperAwake() const {
+    // The keeper is placed first; once it runs out it guards the whole mouth.
+    const auto& ais = OrvoSceneManager::Instance()->PlacedAI();
+    return !ais.empty() && ais[0] && !IsRagdoll(ais[0].get()) && ais[0]->_AI_AimState != AI_AimState::Idle;
+}
+
 bool AutoplayPilot::Evade(PlayerScript* ball, int cell) {
     // The way on leads through an awake AI player's reach: keep away from
     // it (it runs slower than the ball) until it has left the way.
     if (map_.CostOf(cell) < kBlockedCost) return false;
+    // A block far down the way (a footballer on a bridge ahead) is no reason
+    // to turn away now.
+    bool near = false;
+    for (int i = 0, c = cell; i < kEvadeLook && !near; ++i) {
+        const AutoplayPitchMap::Jump* jump = nullptr;
+        c = map_.NextStep(c, &jump);
+        if (c < 0) break;
+        near = map_.InHardZone(c);
+    }
+    if (!near && !map_.InHardZone(cell) && !KeeperAwake()) return false;
     Vector3 pos = ball->transform()->position();
     std::vector<Vector3> chasers;
     for (const auto& ref : OrvoSceneManager::Instance()->PlacedAI()) {
@@ -333,7 +447,9 @@ bool AutoplayPilot::Evade(PlayerScript* ball, int cell) {
 }
 
 bool AutoplayPilot::TryJump(PlayerScript* ball, int cell) {
-    // A jump starts from this cell or one of the next on the way.
+    // A jump starts from this cell or one of the next on the way, never
+    // from the very edge (the ball may already be rolling off it).
+    if (map_.ClearanceOf(cell) < 1.5f) return false;
     int c = cell;
     for (int i = 0; i < 3; ++i) {
         const AutoplayPitchMap::Jump* jump = nullptr;
@@ -355,6 +471,57 @@ bool AutoplayPilot::TryJump(PlayerScript* ball, int cell) {
     return false;
 }
 
+bool AutoplayPilot::TryHop(PlayerScript* ball, int cell) {
+    // The way on runs into a footballer's reach with no way round it (a
+    // bridge, a gap between boards): kick high over it, so that the ball is
+    // near the top of its flight where the footballer stands, and land on
+    // the way beyond it.
+    int c = cell, hardCell = -1;
+    for (int i = 0; i < kHopLook; ++i) {
+        const AutoplayPitchMap::Jump* jump = nullptr;
+        int next = map_.NextStep(c, &jump);
+        if (next < 0) return false;  // the goal comes first
+        c = next;
+        if (map_.InHardZone(c)) {
+            hardCell = c;
+            break;
+        }
+    }
+    if (hardCell < 0) return false;
+    Vector3 pos = ball->transform()->position();
+    const AutoplayPitchMap::Hazard* over = nullptr;
+    float nearest = 1e9f;
+    for (const AutoplayPitchMap::Hazard& h : hazards_) {
+        float d = Flat(h.position - map_.CentreOf(hardCell)).magnitude();
+        if (d < h.hard + 0.5f && d < nearest) {
+            nearest = d;
+            over = &h;
+        }
+    }
+    if (!over || over->keeper) return false;  // the shot deals with the keeper
+    float distance = Flat(over->position - pos).magnitude();
+    if (distance > kHopFar || distance < kHopNear) return false;
+    // Land past every reach, on ground with room round it.
+    int landing = -1, clear = 0;
+    for (int i = 0; i < 4 * kHopLook && landing < 0; ++i) {
+        const AutoplayPitchMap::Jump* jump = nullptr;
+        int next = map_.NextStep(c, &jump);
+        if (next < 0) break;
+        c = next;  // a gap on the way is flown over too
+        clear = map_.InHardZone(c) ? 0 : clear + 1;
+        if (clear >= 3 && map_.ClearanceOf(c) >= 1.5f &&
+            Flat(map_.CentreOf(c) - pos).magnitude() >= std::max(distance + kHopBeyond, kHopMinRange))
+            landing = c;
+    }
+    if (landing < 0 && map_.IsTargetCell(c)) landing = c;
+    if (landing < 0) return false;
+    Vector3 to = map_.CentreOf(landing);
+    if (!map_.LineClearOfBlocks(pos, to)) return false;
+    StartKick(ball, to, Flat(to - pos).magnitude());
+    decision_ = "hop";
+    return true;
+}
+
 bool AutoplayPilot::TryShot(PlayerScript* ball) {
     if (shotTaken_) return false;
     Vector3 pos = ball->transform()->position();
@@ -364,14 +531,21 @@ bool AutoplayPilot::TryShot(PlayerScript* ball) {
     Vector3 guard = keeper ? keeper->transform()->position() : goal;
     float distance = Flat(guard - pos).magnitude();
     if (distance < kShotMin || distance > kShotMax) return false;
-    // Only from in front of the mouth.
-    Vector3 to = Flat(goal - pos);
-    if (to.z < 0.0f || std::fabs(to.x) > to.z * 0.8f) return false;
+    // Only from well in front of the mouth: a shot from the side runs along
+    // the goal line into the keeper's reach.
+    Vector3 rel = Flat(pos - goal);
+    float front = -Vector3::Dot(rel, map_.goalForward());
+    float lateral = Vector3::Dot(rel, map_.goalRight());
+    if (front < 0.0f || std::fabs(lateral) > front * kShotAngle) return false;
     // Into the side of the goal away from the keeper (the nearer side when
     // it stands in the middle).
-    float side = pos.x >= goal.x ? 1.0f : -1.0f;
-    if (keeper && std::fabs(guard.x - goal.x) > 1.0f) side = guard.x > goal.x ? -1.0f : 1.0f;
-    Vector3 aim(goal.x + side * 8.0f, 0.0f, goal.z);
+    float side = lateral >= 0.0f ? 1.0f : -1.0f;
+    float keeperLateral = Vector3::Dot(Flat(guard - goal), map_.goalRight());
+    if (keeper && std::fabs(keeperLateral) > 1.0f) side = keeperLateral > 0.0f ? -1.0f : 1.0f;
+    // Well inside the posts (a narrower goal gets a nearer aim).
+    float offset = std::clamp(map_.goalHalfWidth() - kShotPostMargin, 1.0f, kShotSide);
+    Vector3 aim = goal + map_.goalRight() * (side * offset);
+    aim.y = 0.0f;
     if (!map_.LineClearOfBlocks(pos, aim)) return false;
     for (const auto& ref : ais) {  // nobody in the lane
         if (!ref || IsRagdoll(ref.get()) || ref.get() == keeper) continue;
@@ -382,6 +556,7 @@ bool AutoplayPilot::TryShot(PlayerScript* ball) {
     }
     shotTaken_ = true;
     StartKick(ball, aim, -1.0f);
+    kickWasShot_ = true;
     decision_ = "shot";
     return true;
 }
@@ -391,6 +566,10 @@ void AutoplayPilot::StartKick(PlayerScript* ball, const Vector3& towards, float 
     Vector3 w = Flat(towards - pos).normalized();
     Vector3 v0 = ball->mainRigidbody ? Flat(ball->mainRigidbody->velocity()) : Vector3::zero();
     float along = Vector3::Dot(v0, w);
+    // From the top of a ramp the ball falls further and flies longer, and
+    // the ramp lifts it on its way.
+    float raised = pos.y - 0.5f - map_.groundY();
+    if (range > 0.0f && raised > 0.5f) range /= 1.0f + kRaisedRange * raised;
     float flick = range < 0.0f ? kShotFlick : FlickForRange(range, along);
     // The impulse adds to the ball's velocity: lean the kick so that the
     // sideways part of the roll is cancelled.
@@ -401,8 +580,14 @@ void AutoplayPilot::StartKick(PlayerScript* ball, const Vector3& towards, float 
     float forward = std::sqrt(std::max(0.0f, 1.0f - correction.sqrMagnitude()));
     Vector3 u = w * forward + correction;
     flick_ = ScreenFromWorld(u).normalized() * flick;
+    Log::Info("autoplay: kick flick " + std::to_string(flick) + " range " + std::to_string(range) + " speed " +
+              std::to_string(along) + " to (" + std::to_string(towards.x) + ", " + std::to_string(towards.z) + ")");
+    kickFrom_ = pos;
+    watchLanding_ = true;
     kick_ = Kick::Flick;
     ++kicks_;
+    kickFrame_ = Engine::Current()->clock().frameCount;
+    kickWasShot_ = false;
     cooldown_ = 45;
 }
 

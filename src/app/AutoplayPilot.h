@@ -48,6 +48,13 @@ public:
     // Kicks attempted in the current level (for the log line).
     int kicks() const { return kicks_; }
     const std::string& lastDecision() const { return decision_; }
+    // The last level played: seconds from the kick-off to its end (so far,
+    // while it is still in play) and, when lost, what lost it ("tackled by
+    // a footballer", "off the pitch after a jump", ...).
+    float playSeconds() const { return inLevel_ ? playFrames_ / 60.0f : lastPlaySeconds_; }
+    const std::string& lossCause() const { return lastLossCause_; }
+    // Plans made so far (cost fields computed), over every level.
+    long plans() const { return map_.solves(); }
 
     // Flick lengths beyond the controller's threshold TouchSen.
     static constexpr float kMinFlick = 36.5f;
@@ -57,26 +64,37 @@ private:
     enum class Kick { None, Flick, Release, Wait };
 
     bool EnsureMap();
+    void WatchPlay(PlayerScript* ball);
+    void NoteLevelEnd();
+    // The plan is made again only when it no longer holds: an AI player
+    // woke, fell or moved, a pickup was taken or given up, or the ball left
+    // the ground the plan covers.
     void Replan(bool force);
+    std::vector<AutoplayPitchMap::Hazard> CurrentHazards() const;
+    bool PlanHolds(const std::vector<AutoplayPitchMap::Hazard>& hazards, const PropScript* pickup,
+                   const orvo::Vector3& ball, int cell) const;
     Finger Steer(PlayerScript* ball);
     bool TryJump(PlayerScript* ball, int cell);
     bool TryShot(PlayerScript* ball);
+    bool TryHop(PlayerScript* ball, int cell);
     void StartKick(PlayerScript* ball, const orvo::Vector3& towards, float range);
     Finger KickFrame(PlayerScript* ball);
     Finger HoldSwipe(PlayerScript* ball, const orvo::Vector2& swipe);
     orvo::Vector3 AimAlongPath(int cell, float* narrowest) const;
     bool Unstick(PlayerScript* ball, int cell);
     bool Evade(PlayerScript* ball, int cell);
+    bool KeeperAwake() const;
     // The pickup worth a detour now (nearest first), or null.
     const PropScript* NextPickup(const orvo::Vector3& from) const;
 
     orvo::RandomStream random_;
     AutoplayPitchMap map_;
     const orvo::GameObject* mapLayout_ = nullptr;
-    long mapFrame_ = -1;  // frame of the last plan
+    long mapFrame_ = -1;  // frame of the last plan, -1 before the level's first
     long levelFrame_ = 0;
     std::vector<AutoplayPitchMap::Hazard> hazards_;
     bool onGoal_ = true;     // the plan leads to the goal (not a pickup)
+    const PropScript* plannedPickup_ = nullptr;  // the plan's pickup, null for the goal
     bool wantKeys_ = false;  // this level detours for its keys
     bool chestAvailable_ = false;
     std::vector<const PropScript*> skipped_;
@@ -98,4 +116,15 @@ private:
     int wiggle_ = 0;
     orvo::Vector3 wiggleDir_;
     std::string decision_;
+    // For the level's result: frames in play, the last knock and kick.
+    bool inLevel_ = false;
+    long playFrames_ = 0;
+    long knockFrame_ = -100000;
+    bool knockByKeeper_ = false;
+    long kickFrame_ = -100000;
+    bool kickWasShot_ = false;
+    float lastPlaySeconds_ = 0;
+    std::string lastLossCause_;
+    orvo::Vector3 kickFrom_;
+    bool watchLanding_ = false, flying_ = false;
 };

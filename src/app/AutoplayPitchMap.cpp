@@ -24,7 +24,13 @@ constexpr int kMinGap = 2;          // void cells that make a gap worth a kick
 constexpr int kLandingDepth = 4;    // land this many cells past the far edge
 constexpr int kMaxJumpCells = 28;
 constexpr float kEdgeComfort = 4.0f;
+// A kick leaves from well inside the ground and lands with room round it:
+// the flick's direction and range are only so good.
+constexpr float kTakeOffClearance = 2.0f;
+constexpr float kLandingClearance = 2.5f;
 constexpr float kHazardSoftPenalty = 12.0f;
+constexpr float kSearchBeyond = 1.25f;
+constexpr float kSearchMargin = 20.0f;
 
 const int kDirX[8] = {1, -1, 0, 0, 1, 1, -1, -1};
 const int kDirZ[8] = {0, 0, 1, -1, 1, -1, 1, -1};
@@ -91,6 +97,14 @@ bool AutoplayPitchMap::Build(const GameObject* layout, const GameObject* goal) {
 
     Box2 g = WorldBox(goalTrigger);
     goalCentre_ = Vector3((g.minX + g.maxX) * 0.5f, 0.0f, (g.minZ + g.maxZ) * 0.5f);
+    // The mouth opens against the goal's own forward axis (the net lies
+    // along it), whichever way the layout turns the goal.
+    Vector3 goalRight = goal->transform()->right();
+    Vector3 goalForward = goal->transform()->forward();
+    goalRight_ = Vector3(goalRight.x, 0.0f, goalRight.z).normalized();
+    goalForward_ = Vector3(goalForward.x, 0.0f, goalForward.z).normalized();
+    goalHalfWidth_ =
+        std::fabs(goalRight_.x) * (g.maxX - g.minX) * 0.5f + std::fabs(goalRight_.z) * (g.maxZ - g.minZ) * 0.5f;
     Box2 target{g.minX + 2.0f, g.maxX - 2.0f, g.minZ + 0.8f, g.maxZ - 1.0f, 0, 0};
     bool anyGoal = false;
     for (int iz = 0; iz < depth_; ++iz) {
@@ -114,7 +128,20 @@ bool AutoplayPitchMap::Build(const GameObject* layout, const GameObject* goal) {
     }
     ComputeClearance();
     FindJumps();
+    baseStep_.assign(cells_.size(), 0.0f);
+    for (size_t i = 0; i < cells_.size(); ++i)
+        if (cells_[i] == Cell::Ground) baseStep_[i] = EdgeCost(static_cast<int>(i));
     Plan({});
+    // A jump that brings the ball no nearer the goal only ever served to
+    // flee an AI player, back over a gap it has already crossed.
+    std::vector<Jump> forward;
+    for (const Jump& j : jumps_)
+        if (cost_[j.from] - cost_[j.to] >= 0.5f * j.length) forward.push_back(j);
+    if (forward.size() != jumps_.size()) {
+        jumps_ = std::move(forward);
+        IndexJumps();
+        Plan({});
+    }
     freeCost_ = cost_;
     return true;
 }
@@ -140,11 +167,10 @@ void AutoplayPitchMap::ComputeClearance() {
 }
 
 void AutoplayPitchMap::FindJumps() {
-    jumpsFrom_.assign(cells_.size(), {});
     for (int iz = 0; iz < depth_; ++iz) {
         for (int ix = 0; ix < width_; ++ix) {
             int from = Index(ix, iz);
-            if (cells_[from] != Cell::Ground || clearance_[from] < 1.0f) continue;
+            if (cells_[from] != Cell::Ground || clearance_[from] < kTakeOffClearance) continue;
             for (int dir = 0; dir < 8; ++dir) {
                 // ground run-up, then a gap of void, then ground deep enough to land on
                 int runUp = 0, gap = 0, far = 0, k = 1;
@@ -166,67 +192,96 @@ void AutoplayPitchMap::FindJumps() {
                 }
                 if (!ok || gap < kMinGap || far < kLandingDepth) continue;
                 int to = Index(ix + kDirX[dir] * k, iz + kDirZ[dir] * k);
-                if (clearance_[to] < 1.5f) continue;
+                if (clearance_[to] < kLandingClearance) continue;
                 float length = (CentreOf(to) - CentreOf(from)).magnitude();
-                jumpsFrom_[from].push_back(static_cast<int>(jumps_.size()));
                 jumps_.push_back({from, to, length});
             }
         }
     }
+    IndexJumps();
 }
 
-float AutoplayPitchMap::StepCost(int cell, const std::vector<Hazard>& hazards) const {
+void AutoplayPitchMap::IndexJumps() {
+    jumpsFrom_.assign(cells_.size(), {});
+    jumpsTo_.assign(cells_.size(), {});
+    for (size_t j = 0; j < jumps_.size(); ++j) {
+        jumpsFrom_[jumps_[j].from].push_back(static_cast<int>(j));
+        jumpsTo_[jumps_[j].to].push_back(static_cast<int>(j));
+    }
+}
+
+float AutoplayPitchMap::EdgeCost(int cell) const {
     float cost = 1.0f;
     float clear = clearance_[cell];
     if (clear < kEdgeComfort) cost += (kEdgeComfort - clear) * (kEdgeComfort - clear) * 0.6f;
-    Vector3 p = CentreOf(cell);
-    for (const Hazard& h : hazards) {
-        float dx = p.x - h.position.x, dz = p.z - h.position.z;
-        float d = std::sqrt(dx * dx + dz * dz);
-        if (d < h.hard) cost += AutoplayPitchMap::kHazardHardPenalty;
-        else if (d < h.soft) {
-            float t = (h.soft - d) / (h.soft - h.hard);
-            cost += kHazardSoftPenalty * t * t;
-        }
-    }
     return cost;
 }
 
-void AutoplayPitchMap::Plan(const std::vector<Hazard>& hazards) {
-    if (!built()) return;
-    target_ = goal_;
-    Solve(hazards);
+float AutoplayPitchMap::HazardCost(const Vector3& p, const Hazard& h) {
+    float dx = p.x - h.position.x, dz = p.z - h.position.z;
+    float d = std::sqrt(dx * dx + dz * dz);
+    if (d < h.hard) return AutoplayPitchMap::kHazardHardPenalty;
+    if (d < h.soft) {
+        float t = (h.soft - d) / (h.soft - h.hard);
+        return kHazardSoftPenalty * t * t;
+    }
+    return 0.0f;
 }
 
-void AutoplayPitchMap::PlanTo(const std::vector<Hazard>& hazards, const Vector3& waypoint) {
+void AutoplayPitchMap::Plan(const std::vector<Hazard>& hazards, int from) {
+    if (!built()) return;
+    target_ = goal_;
+    Solve(hazards, from);
+}
+
+void AutoplayPitchMap::PlanTo(const std::vector<Hazard>& hazards, const Vector3& waypoint, int from) {
     if (!built()) return;
     target_.assign(cells_.size(), false);
     for (int i = 0; i < static_cast<int>(cells_.size()); ++i) {
         Vector3 d = CentreOf(i) - waypoint;
         if (cells_[i] == Cell::Ground && d.x * d.x + d.z * d.z < 1.5f * 1.5f) target_[i] = true;
     }
-    Solve(hazards);
+    Solve(hazards, from);
 }
 
-void AutoplayPitchMap::Solve(const std::vector<Hazard>& hazards) {
-    std::vector<float> step(cells_.size(), 0.0f);
-    for (size_t i = 0; i < cells_.size(); ++i)
-        if (cells_[i] == Cell::Ground) step[i] = StepCost(static_cast<int>(i), hazards);
-    std::vector<std::vector<int>> jumpsTo(cells_.size());
-    for (size_t j = 0; j < jumps_.size(); ++j) jumpsTo[jumps_[j].to].push_back(static_cast<int>(j));
+void AutoplayPitchMap::Solve(const std::vector<Hazard>& hazards, int from) {
+    ++solves_;
+    // The edge term of every ground cell is fixed for the layout; only the
+    // cells near an AI player pay more.
+    stepCost_ = baseStep_;
+    for (const Hazard& h : hazards) {
+        int x0 = std::max(0, static_cast<int>(std::floor((h.position.x - h.soft - minX_) / kCell)));
+        int x1 = std::min(width_ - 1, static_cast<int>(std::floor((h.position.x + h.soft - minX_) / kCell)));
+        int z0 = std::max(0, static_cast<int>(std::floor((h.position.z - h.soft - minZ_) / kCell)));
+        int z1 = std::min(depth_ - 1, static_cast<int>(std::floor((h.position.z + h.soft - minZ_) / kCell)));
+        for (int iz = z0; iz <= z1; ++iz)
+            for (int ix = x0; ix <= x1; ++ix) {
+                int i = Index(ix, iz);
+                if (cells_[i] != Cell::Ground) continue;
+                stepCost_[i] += HazardCost(CentreOf(i), h);
+            }
+    }
+    const std::vector<float>& step = stepCost_;
 
     cost_.assign(cells_.size(), kUnreachable);
     using Item = std::pair<float, int>;
-    std::priority_queue<Item, std::vector<Item>, std::greater<Item>> open;
+    std::vector<Item> heap;
+    heap.reserve(cells_.size() / 4);
+    std::priority_queue<Item, std::vector<Item>, std::greater<Item>> open(std::greater<Item>(), std::move(heap));
     for (size_t i = 0; i < cells_.size(); ++i)
         if (target_[i]) {
             cost_[i] = 0.0f;
             open.push({0.0f, static_cast<int>(i)});
         }
+    // Cells costlier than the ball's own (with a margin for a step back)
+    // are not on its way: the search ends there.
+    float limit = kUnreachable;
     while (!open.empty()) {
         auto [c, cell] = open.top();
         open.pop();
         if (c > cost_[cell]) continue;
+        if (c > limit) break;
+        if (cell == from) limit = c * kSearchBeyond + kSearchMargin;
         int ix = cell % width_, iz = cell / width_;
         for (int dir = 0; dir < 8; ++dir) {
             int x = ix + kDirX[dir], z = iz + kDirZ[dir];
@@ -242,7 +297,7 @@ void AutoplayPitchMap::Solve(const std::vector<Hazard>& hazards) {
                 open.push({nc, n});
             }
         }
-        for (int j : jumpsTo[cell]) {
+        for (int j : jumpsTo_[cell]) {
             const Jump& jump = jumps_[j];
             float nc = c + jump.length + kJumpPenalty + step[jump.from];
             if (nc < cost_[jump.from]) {
@@ -251,7 +306,6 @@ void AutoplayPitchMap::Solve(const std::vector<Hazard>& hazards) {
             }
         }
     }
-    stepCost_ = std::move(step);
 }
 
 int AutoplayPitchMap::NextStep(int cell, const Jump** jump) const {

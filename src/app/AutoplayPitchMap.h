@@ -29,6 +29,7 @@ public:
         orvo::Vector3 position;
         float hard = 0;
         float soft = 0;
+        bool keeper = false;
     };
 
     // Reads the colliders below the layout: objects tagged "Plane" are
@@ -39,9 +40,12 @@ public:
     bool built() const { return !cells_.empty(); }
 
     // Recomputes the cost field for the current hazards: toward the goal,
-    // or toward the ground cells within 1.5 units of `waypoint`.
-    void Plan(const std::vector<Hazard>& hazards);
-    void PlanTo(const std::vector<Hazard>& hazards, const orvo::Vector3& waypoint);
+    // or toward the ground cells within 1.5 units of `waypoint`. With a
+    // `from` cell (the ball's) only the cells on its way are made final:
+    // those no costlier than it, with a margin; the rest keep kUnreachable
+    // or an upper bound.
+    void Plan(const std::vector<Hazard>& hazards, int from = -1);
+    void PlanTo(const std::vector<Hazard>& hazards, const orvo::Vector3& waypoint, int from = -1);
 
     int CellAt(const orvo::Vector3& p) const;  // -1 outside the grid
     orvo::Vector3 CentreOf(int cell) const;
@@ -54,6 +58,10 @@ public:
     float CostOf(int cell) const { return cell >= 0 ? cost_[cell] : kUnreachable; }
     // Cost to the goal with no AI players on the pitch.
     float FreeCostOf(int cell) const { return cell >= 0 && !freeCost_.empty() ? freeCost_[cell] : kUnreachable; }
+    // The step into this cell comes within an AI player's hard reach (last plan).
+    bool InHardZone(int cell) const {
+        return cell >= 0 && !stepCost_.empty() && stepCost_[cell] - baseStep_[cell] >= kHazardHardPenalty;
+    }
     bool IsGoalCell(int cell) const { return cell >= 0 && goal_[cell]; }
     bool IsTargetCell(int cell) const { return cell >= 0 && target_[cell]; }
     // The nearest ground cell within `radius` cells (-1 when none).
@@ -70,16 +78,26 @@ public:
     bool LineOnGround(const orvo::Vector3& a, const orvo::Vector3& b, float clearance) const;
 
     orvo::Vector3 goalCentre() const { return goalCentre_; }
+    float groundY() const { return groundY_; }
+    // Half the width of the goal's trigger, across the mouth; the goal's
+    // right and forward axes on the ground (the ball comes from -forward).
+    float goalHalfWidth() const { return goalHalfWidth_; }
+    orvo::Vector3 goalRight() const { return goalRight_; }
+    orvo::Vector3 goalForward() const { return goalForward_; }
     const std::vector<Jump>& jumps() const { return jumps_; }
+    // Cost fields this map has computed (each Plan and PlanTo, every level).
+    long solves() const { return solves_; }
 
     static constexpr float kUnreachable = 1e9f;
     static constexpr float kHazardHardPenalty = 400.0f;
 
 private:
-    float StepCost(int cell, const std::vector<Hazard>& hazards) const;
-    void Solve(const std::vector<Hazard>& hazards);
+    float EdgeCost(int cell) const;
+    static float HazardCost(const orvo::Vector3& p, const Hazard& h);
+    void Solve(const std::vector<Hazard>& hazards, int from);
     void ComputeClearance();
     void FindJumps();
+    void IndexJumps();
     int Index(int ix, int iz) const { return iz * width_ + ix; }
     bool Inside(int ix, int iz) const { return ix >= 0 && iz >= 0 && ix < width_ && iz < depth_; }
 
@@ -91,9 +109,15 @@ private:
     std::vector<bool> goal_;
     std::vector<bool> target_;  // of the last plan
     std::vector<float> cost_;
+    std::vector<float> baseStep_;  // the edge term alone, fixed per layout
     std::vector<float> stepCost_;  // of the last Plan
     std::vector<float> freeCost_;
     std::vector<Jump> jumps_;
     std::vector<std::vector<int>> jumpsFrom_;  // per cell: indices into jumps_
+    std::vector<std::vector<int>> jumpsTo_;    // per landing cell: indices into jumps_
+    long solves_ = 0;
     orvo::Vector3 goalCentre_;
+    float goalHalfWidth_ = 0;
+    orvo::Vector3 goalRight_ = orvo::Vector3(1, 0, 0);
+    orvo::Vector3 goalForward_ = orvo::Vector3(0, 0, 1);
 };

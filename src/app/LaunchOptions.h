@@ -24,6 +24,7 @@ struct LaunchOptions {
     int playLevel = 0;           // > 0: start play of that level after start-up
     std::string traceFile;       // one JSON line per physics step in play
     bool checkContent = false;   // check the content and exit
+    bool proveLayouts = false;   // ... and have the bot win every layout (--prove-layouts)
     std::string shopPicturesDir; // render the shop's ball pictures there and exit
     std::string screenshotFile;  // write one frame to this PNG
     long screenshotFrame = 1;    // which frame (counted from 1)

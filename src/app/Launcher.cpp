@@ -9,6 +9,7 @@
 
 #include "app/AutoplayBot.h"
 #include "app/ContentCheck.h"
+#include "app/LayoutProof.h"
 #include "app/DevelopmentPlay.h"
 #include "app/ExitCode.h"
 #include "app/ShopPictures.h"
@@ -111,7 +112,12 @@ int Launcher::Start() {
         Log::Error("Start-up failed: {}", e.what());
         return ExitCode::StartupFailed;
     }
-    if (options_.checkContent) return ContentCheck::RunTool();
+    if (options_.checkContent) {
+        int code = ContentCheck::RunTool();
+        // Only content that passed its check is played.
+        if (code == ExitCode::Success && options_.proveLayouts) code = LayoutProof::RunTool();
+        return code;
+    }
     if (!options_.shopPicturesDir.empty()) return ShopPictures::RunTool(options_.shopPicturesDir);
     if (!options_.traceFile.empty()) {
         trace_ = std::make_unique<PlayTrace>();
@@ -216,6 +222,7 @@ bool Launcher::WriteSummary(long frames) const {
         j["frameWorkP99Ms"] = ms(stats.WorkQuantileMs(0.99));
         j["framesPerSecond"] = std::round(stats.framesPerSecond() * 100.0) / 100.0;
     }
+    if (bot_) bot_->AddToSummary(j);
     std::ofstream out(options_.summaryFile);
     out << j.dump(2) << "\n";
     if (!out.flush()) {

@@ -8,6 +8,7 @@
 #include "ads/AdsDataRebuild.h"
 #include "app/ExitCode.h"
 #include "app/LaunchChecks.h"
+#include "app/LayoutProof.h"
 #include "app/Launcher.h"
 #include "core/TuningKnobs.h"
 #include "platform/AppSettings.h"
@@ -66,8 +67,13 @@ int main(int argc, char** argv) {
     app.add_option("--play-level", o.playLevel, "Development builds: after start-up, place level N and start play (skips the screens)")
         ->check(CLI::PositiveNumber);
     app.add_option("--trace", o.traceFile, "Write one JSON line per physics step while a level is in play");
-    app.add_flag("--check-content", o.checkContent,
-                 "Check the templates and layouts, print every fault and exit (non-zero on any)");
+    auto* checkContent = app.add_flag("--check-content", o.checkContent,
+                                      "Check the templates and layouts, print every fault and exit (non-zero on any)");
+    app.add_flag("--prove-layouts", o.proveLayouts,
+                 "Development builds, with --check-content: the autoplay bot plays every layout " +
+                     std::to_string(LayoutProof::kTries) +
+                     " times from a fresh start; a layout that no try wins is named and fails the check")
+        ->needs(checkContent);
     app.add_option("--render-shop-pictures", o.shopPicturesDir,
                    "Draw the shop's ball pictures from the ball templates with the game's renderer (offscreen) "
                    "into DIR/<Kind>/<name>.png and exit (DIR content/BallImage rewrites the committed ones)");

@@ -119,17 +119,20 @@ TEST(AutoplayBotTest, LevelsPlacedByPlayLevelCloseThroughTheirResultScreensPayou
 }
 
 TEST(AutoplayBotTest, ABallLeftRestingOnALimpFootballerEndsTheLevelInsteadOfStallingTheRun) {
-    // With this seed the bot's ball comes to rest at (12.6, 1.0, 56.9) on
-    // Panl3, on a collapsed footballer: off the pitch, where it takes no
-    // swipe and no kick. The level must end as lost after a few seconds
-    // and close through its result screen, not wait for ever.
+    // The touches of an earlier bot (seed 248) that leave the ball at rest
+    // at (12.6, 1.0, 56.9) on Panl3, on a collapsed footballer: off the
+    // pitch, where it takes no swipe and no kick. Today's bot plays that
+    // level through, so its touches are replayed as they were. The level
+    // must end as lost after a few seconds and close through its result
+    // screen, not wait for ever.
     TempDir dir;
-    BotRun r = Orvo(dir, "rest", "--play-level 4 --autoplay --levels 1 --frames 6000 --seed 248 --log-level info");
+    const std::string touches = std::string(ORVO_SOURCE_DIR) + "/tests/app/RestOnLimpFootballer.touches";
+    BotRun r = Orvo(dir, "rest", "--play-level 4 --script " + touches + " --frames 1371 --seed 248 --log-level info");
     ASSERT_EQ(r.exe.exitCode, 0) << r.exe.output;
     EXPECT_EQ(r.summary["levelsClosed"], 1) << r.exe.output;
     EXPECT_EQ(r.summary["outcome"], "lost");
+    EXPECT_EQ(r.summary["layout"], "Panl3");
     EXPECT_THAT(r.exe.output, HasSubstr("ends as lost: the ball has rested off the pitch"));
-    EXPECT_THAT(r.exe.output, HasSubstr("level 4  Panl3  lost"));
 }
 
 TEST(AutoplayBotTest, LevelsWithoutAutoplayIsAClearError) {
@@ -138,4 +141,47 @@ TEST(AutoplayBotTest, LevelsWithoutAutoplayIsAClearError) {
     EXPECT_THAT(r.output, HasSubstr("--autoplay"));
     ExeResult zero = RunOrvo("--headless --autoplay --levels 0");
     EXPECT_NE(zero.exitCode, 0) << zero.output;
+}
+
+TEST(AutoplayBotTest, ItPlansAgainOnlyWhenThePlanNoLongerHolds) {
+    // A plan every 6 frames would make one per 0.1 s of play. Footballers
+    // standing still and a ball on its way leave the plan as it is; only a
+    // footballer that wakes or runs (a step of a unit) asks for a new one.
+    TempDir dir;
+    for (const char* level : {"1", "12"}) {
+        BotRun r = Orvo(dir, std::string("plans") + level,
+                        std::string("--play-level ") + level + " --autoplay --levels 1 --seed 1 --log-level warning");
+        ASSERT_EQ(r.exe.exitCode, 0) << r.exe.output;
+        const nlohmann::json& bot = r.summary["autoplay"];
+        ASSERT_TRUE(bot.is_object()) << r.summary.dump();
+        double everySixFrames = bot["playSeconds"].get<double>() * 10.0;
+        EXPECT_GT(bot["plans"].get<long>(), 0) << level;
+        EXPECT_LT(bot["plans"].get<long>(), everySixFrames * 0.75) << level << ": " << bot.dump();
+    }
+}
+
+TEST(AutoplayBotTest, TheSummaryTellsHowLongTheLevelTookAndWhatLostIt) {
+    TempDir dir;
+    BotRun won = Orvo(dir, "won", "--play-level 1 --autoplay --levels 1 --seed 1 --log-level warning");
+    ASSERT_EQ(won.exe.exitCode, 0) << won.exe.output;
+    EXPECT_EQ(won.summary["outcome"], "won");
+    EXPECT_GT(won.summary["autoplay"]["playSeconds"].get<double>(), 1.0);
+    EXPECT_TRUE(won.summary["autoplay"]["lossCause"].is_null());
+    // A layout whose ball starts far outside the pitch: it falls, with no
+    // footballer and no kick near.
+    const fs::path content = dir.path() / "content";
+    fs::copy(fs::path(ORVO_SOURCE_DIR) / "content", content, fs::copy_options::recursive);
+    const fs::path panl0 = content / "Prefabs/Panl/Panl0.json";
+    nlohmann::json layout;
+    std::ifstream(panl0) >> layout;
+    for (auto& child : layout["children"])
+        if (child["name"] == "Pos")
+            for (auto& marker : child["children"])
+                if (marker["name"] == "Player") marker["position"] = {900.0, 0.0, 0.0};
+    std::ofstream(panl0) << layout.dump();
+    BotRun lost = Orvo(dir, "lost",
+                       "--play-level 1 --autoplay --levels 1 --seed 1 --log-level warning --content " + content.string());
+    ASSERT_EQ(lost.exe.exitCode, 0) << lost.exe.output;
+    EXPECT_EQ(lost.summary["outcome"], "lost");
+    EXPECT_EQ(lost.summary["autoplay"]["lossCause"], "rolled off the pitch") << lost.summary.dump();
 }
