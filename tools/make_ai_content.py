@@ -37,6 +37,18 @@ HAIR = "#3A2A1E"
 BOOTS = "#1B1B1B"
 NUMBER = "#F4F4F4"
 
+# The keeper's kit: nothing like the outfield red and white, readable
+# against the white net and the grass at the far end of the pitch. Long
+# dark sleeves and big orange gloves mark the hands that save.
+KEEPER_SHIRT = "#FFD21F"
+KEEPER_SLEEVE = "#1E1E24"
+KEEPER_SHORTS = "#1E1E24"
+KEEPER_SOCKS = "#FFD21F"
+KEEPER_BAND = "#1E1E24"
+KEEPER_NUMBER = "#1E1E24"
+GLOVE = "#FF6A13"
+GLOVE_CUFF = "#F4F4F4"
+
 # Skeleton (local offsets of each bone from its parent, standing at rest)
 HIPS_Y = 2.6
 CHEST = (0, 0.35, 0)
@@ -147,6 +159,11 @@ def lower_arm(side):
         body(MASS["LowerArm"]), capsule_collider(0.14, 0.95, (0, -0.4, 0)), hinge_joint(*ELBOW)], children=[
         capsule_look("Forearm", 0.13, 0.72, SKIN, (0, -0.34, 0)),
         sphere_look("Hand", 0.3, SKIN, (0, -0.8, 0)),
+        # Shown on the keeper only (AIKit): over the hand, half as big again.
+        obj("Glove", children=[
+            sphere_look("Palm", 0.5, GLOVE, (0, -0.84, 0), scale=(1.0, 1.15, 0.75)),
+            capsule_look("Cuff", 0.17, 0.3, GLOVE_CUFF, (0, -0.6, 0)),
+        ]),
     ])
 
 
@@ -220,11 +237,33 @@ def hips():
     ])
 
 
+def keeper_kit():
+    def part(path, colour, **extra):
+        return dict({"path": path, "color": colour}, **extra)
+    parts = [
+        part(CHEST_P + "/Shirt", KEEPER_SHIRT, pattern="none"),
+        part(CHEST_P + "/Number", KEEPER_NUMBER),
+        part(CHEST_P + "/Collar", KEEPER_SLEEVE),
+        part(BASE + "/Pants", KEEPER_SHORTS),
+    ]
+    gloves = []
+    for side in ("L", "R"):
+        parts += [part(arm(side) + "/Sleeve", KEEPER_SHIRT),
+                  part(arm(side) + "/Arm", KEEPER_SLEEVE),
+                  part(arm(side, True) + "/Forearm", KEEPER_SLEEVE),
+                  part(leg(side) + "/Shorts", KEEPER_SHORTS),
+                  part(leg(side, True) + "/Sock", KEEPER_SOCKS),
+                  part(leg(side, True) + "/Band", KEEPER_BAND)]
+        gloves.append(arm(side, True) + "/Glove")
+    return {"type": "AIKit", "keeper": parts, "keeperOnly": gloves}
+
+
 def ai_template():
     # The animator starts disabled: the joints take the authored rest pose as
     # their frames when the pool sets the player up, and Show switches it on.
     return obj("AI", components=[
         {"type": "IkRagdoll"},
+        keeper_kit(),
         {"type": "Animator", "controller": "Animations/AIController", "enabled": False},
     ], children=[obj("Armature", children=[hips()])])
 
@@ -311,20 +350,28 @@ def save_clip():
 
 
 def slide_tackle_clip():
-    # 0.6333333 s from the trigger to the collapse: drop, slide on the left
-    # hip with the right leg stretched at the ball, hold.
-    drop = pose(hips_pos=(0, -0.9, 0.9), hips_rot=(-10, 0, 0), chest=(-5, 0, 0), head=(5, 0, 0),
-                ul=-40, ll=70, ur=-60, lr=20,
-                al=(30, 0, -30), fl=-30, ar=(-30, 0, 30), fr=-40)
-    slide = pose(hips_pos=(0, -1.95, 2.6), hips_rot=(-20, 0, -12), chest=(-30, 0, 8), head=(22, 0, 0),
-                 ul=-35, ll=105, ur=-78, lr=0,
-                 al=(45, 0, -45), fl=-15, ar=(-25, 0, 45), fr=-35)
+    # 0.6333333 s from the trigger to the collapse. The tackle starts 5 units
+    # from a ball that may cover that in a quarter of a second, so the first
+    # key is already the take-off (the standing knee giving, the right leg
+    # reaching at the ball) and the body is down on the hip by 0.16 s; then the
+    # slide on the left hip, and the hold. The take-off keeps the head and
+    # chest where a ball already on its way meets them.
+    takeoff = pose(hips_pos=(0, -0.12, 0.1), hips_rot=(-4, 0, -3), chest=(12, 0, 0), head=(-8, 0, 0),
+                   ul=-22, ll=50, ur=-58, lr=8,
+                   al=(30, 0, -30), fl=-30, ar=(-30, 0, 30), fr=-40)
+    dip = pose(hips_pos=(0, -0.7, 0.7), hips_rot=(-10, 0, -6), chest=(0, 0, 4), head=(6, 0, 0),
+               ul=-30, ll=85, ur=-66, lr=6,
+               al=(38, 0, -38), fl=-22, ar=(-28, 0, 38), fr=-38)
+    down = pose(hips_pos=(0, -1.85, 1.7), hips_rot=(-20, 0, -12), chest=(-28, 0, 8), head=(20, 0, 0),
+                ul=-35, ll=100, ur=-76, lr=2,
+                al=(45, 0, -45), fl=-15, ar=(-25, 0, 45), fr=-35)
+    slide = pose(hips_pos=(0, -1.95, 2.7), hips_rot=(-21, 0, -12), chest=(-30, 0, 8), head=(22, 0, 0),
+                 ul=-35, ll=105, ur=-80, lr=0,
+                 al=(46, 0, -46), fl=-14, ar=(-25, 0, 46), fr=-35)
     end = pose(hips_pos=(0, -2.0, 3.2), hips_rot=(-22, 0, -12), chest=(-32, 0, 8), head=(24, 0, 0),
                ul=-35, ll=110, ur=-82, lr=0,
                al=(48, 0, -48), fl=-12, ar=(-25, 0, 48), fr=-35)
-    return clip(0.6333, False, [(0.0, pose(hips_pos=(0, -0.12, 0), chest=(14, 0, 0), ul=-20, ll=40, ur=-20,
-                                           lr=40, al=(0, 0, -8), fl=-85, ar=(0, 0, 8), fr=-85)),
-                                (0.12, drop), (0.42, slide), (0.6333, end)])
+    return clip(0.6333, False, [(0.0, takeoff), (0.07, dip), (0.16, down), (0.38, slide), (0.6333, end)])
 
 
 def controller():

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the level-play templates: the twelve layouts Panl0 … Panl11, the
+"""Writes the level-play templates: the twenty layouts Panl0 … Panl19, the
 bonus layout CoinLevel, the ball Coin4, the coin and key pickups, the
 pickup and goal effects and the goal frame (the AI player comes from
 tools/make_ai_content.py).
@@ -53,6 +53,11 @@ BOARD = "#F2F2F2"
 BOARD_PATTERN = "#1E5AA8"
 RAMP = "#2F8A3A"
 RAMP_STRIPE = "#5BBE55"
+# A dark ring round the ball's outline: a white ball 20 pixels across on
+# light green stripes otherwise melts into them on a phone. The shop's balls
+# (tools/make_shop_art.py) wear the same.
+BALL_RIM = "#101418E6"
+BALL_RIM_WIDTH = 0.2
 
 
 def r3(v):
@@ -403,16 +408,20 @@ class Layout:
 
 
 # --------------------------------------------------------------------------
-# The layouts, easiest first. Footballers wake when the ball comes within 15
+# The layouts; LAYOUTS below gives their order and names (Panl0, Panl1, ...).
+# Footballers wake when the ball comes within 15
 # and tackle within 5; the keeper stands on the goal line. Coins and keys
 # sit off the direct line so that collecting them is a choice.
 
 
-def panl0():
-    # A wide straight pitch: learn to swipe. One footballer far to the side.
-    l = Layout("Panl0", start=(0, 0), goal=(0, 66))
-    l.strip(-16, 16, -25, 50)
-    l.halfway_line(28).centre_circle(0, 28)
+def wide_start():
+    # A wide straight pitch: learn to swipe. The goal stands far enough that
+    # a full flick comes down short of it, where the keeper runs out at the
+    # rolling ball: a flick has to be aimed past him, or the ball steered in.
+    # One footballer far to the side.
+    l = Layout(None, start=(0, 0), goal=(0, 85))
+    l.strip(-16, 16, -25, 69)
+    l.halfway_line(40).centre_circle(0, 40)
     l.coin_line((-5, 10), (-5, 34), 7)
     l.key(11, 40)
     l.footballer(12, 50)
@@ -420,9 +429,9 @@ def panl0():
     return l
 
 
-def panl1():
+def two_defenders():
     # Longer, two defenders staggered across the line.
-    l = Layout("Panl1", start=(0, 0), goal=(0, 90))
+    l = Layout(None, start=(0, 0), goal=(0, 90))
     l.strip(-16, 16, -25, 74)
     l.halfway_line(40).centre_circle(0, 40)
     l.footballer(-6, 32).footballer(7, 58)
@@ -433,9 +442,9 @@ def panl1():
     return l
 
 
-def panl2():
+def right_bend():
     # A bend to the right: the line to the goal crosses open air.
-    l = Layout("Panl2", start=(-20, 0), goal=(16, 104))
+    l = Layout(None, start=(-20, 0), goal=(16, 104))
     l.strip(-32, -8, -25, 52)     # first straight
     l.strip(-32, 26, 52, 70)      # across
     l.strip(6, 26, 52, 86)        # into the goal zone
@@ -447,9 +456,9 @@ def panl2():
     return l
 
 
-def panl3():
+def board_gaps():
     # Boards across the pitch leave gaps to thread; a flick can clear them.
-    l = Layout("Panl3", start=(0, 0), goal=(0, 112))
+    l = Layout(None, start=(0, 0), goal=(0, 112))
     l.strip(-18, 18, -25, 94)
     l.board(-8, 30, 20).board(10, 52, 16).board(-6, 76, 24)
     l.coin_line((12, 22), (12, 40), 5)
@@ -460,9 +469,9 @@ def panl3():
     return l
 
 
-def panl4():
+def narrow_bridge():
     # A narrow bridge over the drop, footballers waiting at its far end.
-    l = Layout("Panl4", start=(0, 0), goal=(0, 118))
+    l = Layout(None, start=(0, 0), goal=(0, 118))
     l.strip(-16, 16, -25, 34)     # start apron
     l.strip(-3, 3, 34, 70)        # the bridge
     l.strip(-18, 18, 70, 100)     # landing
@@ -473,9 +482,9 @@ def panl4():
     return l
 
 
-def panl5():
+def ramp_gap():
     # A ramp before a gap: roll fast or flick to fly it.
-    l = Layout("Panl5", start=(0, 0), goal=(0, 120))
+    l = Layout(None, start=(0, 0), goal=(0, 120))
     l.strip(-16, 16, -25, 44)
     l.strip(-16, 16, 56, 102)
     l.ramp(0, 12, 44, 10, 2.0)
@@ -487,9 +496,9 @@ def panl5():
     return l
 
 
-def panl6():
+def zigzag():
     # Zigzag of narrower corridors.
-    l = Layout("Panl6", start=(0, 0), goal=(-6, 150))
+    l = Layout(None, start=(0, 0), goal=(-6, 150))
     l.strip(-7, 7, -25, 40)
     l.strip(-7, 34, 40, 54)
     l.strip(20, 34, 54, 86)
@@ -505,9 +514,9 @@ def panl6():
     return l
 
 
-def panl7():
+def slalom():
     # A slalom of boards with defenders between them.
-    l = Layout("Panl7", start=(0, 0), goal=(0, 150))
+    l = Layout(None, start=(0, 0), goal=(0, 150))
     l.strip(-18, 18, -25, 132)
     for i, (x, z) in enumerate(((-7, 26), (7, 46), (-7, 66), (7, 86), (-7, 106))):
         l.board(x, z, 22)
@@ -521,9 +530,9 @@ def panl7():
     return l
 
 
-def panl8():
+def split_path():
     # The path splits: a safe wide way round and a narrow bridge with coins.
-    l = Layout("Panl8", start=(0, 0), goal=(0, 140))
+    l = Layout(None, start=(0, 0), goal=(0, 140))
     l.strip(-24, 24, -25, 30)     # start apron
     l.strip(-3.5, 0.5, 30, 92)    # narrow middle bridge (off the centre)
     l.strip(14, 24, 30, 92)       # wider right way
@@ -536,9 +545,9 @@ def panl8():
     return l
 
 
-def panl9():
+def gap_then_bridge():
     # A gap to fly, then a bridge, then a guarded goal.
-    l = Layout("Panl9", start=(0, 0), goal=(0, 160))
+    l = Layout(None, start=(0, 0), goal=(0, 160))
     l.strip(-14, 14, -25, 40)
     l.ramp(-4, 10, 40, 9, 2.2)
     l.strip(-14, 14, 54, 76)
@@ -552,9 +561,9 @@ def panl9():
     return l
 
 
-def panl10():
+def long_bend():
     # Long: bend, boards, gap with ramp and a crowded last third.
-    l = Layout("Panl10", start=(0, 0), goal=(30, 190))
+    l = Layout(None, start=(0, 0), goal=(30, 190))
     l.strip(-12, 12, -25, 46)
     l.strip(-12, 42, 46, 62)
     l.strip(22, 42, 62, 100)
@@ -572,9 +581,9 @@ def panl10():
     return l
 
 
-def panl11():
+def islands():
     # Islands: two flights and a narrow crossing, every zone defended.
-    l = Layout("Panl11", start=(0, 0), goal=(-10, 200))
+    l = Layout(None, start=(0, 0), goal=(-10, 200))
     l.strip(-10, 10, -25, 40)
     l.ramp(0, 8, 40, 8, 2.4)
     l.strip(-16, 8, 56, 86)
@@ -589,6 +598,167 @@ def panl11():
     l.key(6, 84)
     l.key(-28, 136)
     l.box(-8, 4)
+    return l
+
+
+def chicane():
+    # A chicane: left, then right, round two boards at the corners.
+    l = Layout(None, start=(0, 0), goal=(4, 150))
+    l.strip(-12, 12, -25, 44)
+    l.strip(-30, 12, 44, 60)
+    l.strip(-30, -14, 60, 94)
+    l.strip(-30, 22, 94, 110)
+    l.strip(-14, 22, 110, 132)
+    l.board(-4, 56, 10).board(-20, 100, 10)
+    l.coin_line((0, 10), (0, 36), 6)
+    l.coin_line((-22, 64), (-22, 88), 6)
+    l.coin_line((-6, 102), (14, 102), 5)
+    l.footballer(-6, 52).footballer(-24, 80).footballer(0, 104).footballer(12, 124)
+    l.key(-27, 50)
+    l.key(18, 98)
+    l.box(8, 20)
+    return l
+
+
+def two_flights():
+    # Two flights in a row over ramps, each landing defended.
+    l = Layout(None, start=(0, 0), goal=(0, 170))
+    l.strip(-12, 12, -25, 40)
+    l.ramp(0, 10, 40, 9, 2.2)
+    l.strip(-12, 12, 54, 90)
+    l.ramp(4, 8, 90, 8, 2.3)
+    l.strip(-16, 16, 105, 152)
+    l.coin_line((0, 43), (0, 51), 4, air=True)
+    l.coin_line((4, 93), (4, 102), 4, air=True)
+    l.coin_line((-8, 58), (-8, 84), 6)
+    l.footballer(6, 66).footballer(-6, 80).footballer(-8, 118).footballer(9, 132)
+    l.key(10, 60)
+    l.key(-14, 140)
+    l.box(-10, 20)
+    return l
+
+
+def gates():
+    # Gates: pairs of boards leave openings of six to pass, alternately
+    # left and right of the middle, a footballer behind each.
+    l = Layout(None, start=(0, 0), goal=(0, 170))
+    l.strip(-18, 18, -25, 152)
+    for z, gap_x in ((30, -8), (58, 8), (86, -6), (114, 6)):
+        # A board from the touchline to the gate on either side.
+        left_w = (gap_x - 3) - (-18)
+        right_w = 18 - (gap_x + 3)
+        l.board(-18 + left_w / 2, z, left_w)
+        l.board(18 - right_w / 2, z, right_w)
+    l.footballer(-4, 42).footballer(6, 70).footballer(-2, 98).footballer(4, 126).footballer(-10, 138)
+    l.coin_line((-8, 26), (-8, 34), 3)
+    l.coin_line((8, 54), (8, 62), 3)
+    l.coin_line((-6, 82), (-6, 90), 3)
+    l.coin_line((6, 110), (6, 118), 3)
+    l.key(14, 44)
+    l.key(-14, 100)
+    l.box(12, 10)
+    return l
+
+
+def dogleg_bridge():
+    # A long narrow bridge with a dogleg in the middle.
+    l = Layout(None, start=(0, 0), goal=(20, 178))
+    l.strip(-14, 14, -25, 30)
+    l.strip(-2.5, 2.5, 30, 82)        # first leg of the bridge
+    l.strip(-2.5, 22.5, 82, 88)       # the dogleg
+    l.strip(17.5, 22.5, 88, 130)      # second leg
+    l.strip(2, 38, 130, 160)
+    l.coin_line((0, 36), (0, 76), 9)
+    l.coin_line((20, 94), (20, 124), 7)
+    l.footballer(0, 58).footballer(12, 85).footballer(20, 110).footballer(10, 142).footballer(30, 150)
+    l.key(-10, 20)
+    l.key(34, 136)
+    l.box(10, 8)
+    return l
+
+
+def island_hop():
+    # Island hopping: three flights, the islands narrowing.
+    l = Layout(None, start=(0, 0), goal=(0, 200))
+    l.strip(-12, 12, -25, 36)
+    l.ramp(0, 10, 36, 9, 2.3)
+    l.strip(-10, 10, 50, 80)
+    l.ramp(-4, 8, 80, 8, 2.3)
+    l.strip(-12, 6, 95, 122)
+    l.ramp(-3, 7, 122, 8, 2.4)
+    l.strip(-18, 18, 138, 182)
+    l.coin_line((0, 39), (0, 47), 4, air=True)
+    l.coin_line((-4, 83), (-4, 92), 4, air=True)
+    l.coin_line((-3, 125), (-3, 135), 4, air=True)
+    l.footballer(6, 64).footballer(-8, 104).footballer(2, 114).footballer(-10, 150).footballer(10, 164)
+    l.key(-8, 56)
+    l.key(14, 172)
+    l.box(8, 24)
+    return l
+
+
+def funnel():
+    # A funnel: a wide field narrowing to a neck six wide, guarded, before
+    # the goal; shots from the neck go straight at the keeper.
+    l = Layout(None, start=(0, 0), goal=(0, 180))
+    l.strip(-24, 24, -25, 80)
+    l.strip(-14, 14, 80, 110)
+    l.strip(-3, 3, 110, 140)
+    l.strip(-18, 18, 140, 162)
+    l.board(-12, 60, 14).board(12, 70, 14)
+    l.coin_line((-18, 20), (-18, 50), 6)
+    l.coin_line((0, 114), (0, 136), 5)
+    l.footballer(-8, 40).footballer(10, 52).footballer(0, 78).footballer(-8, 98).footballer(8, 104)
+    l.footballer(0, 148)
+    l.key(20, 30)
+    l.key(-12, 86)
+    l.box(-20, 4)
+    return l
+
+
+def zigzag_bridges():
+    # Zigzag bridges four wide with a gap to fly half way.
+    l = Layout(None, start=(0, 0), goal=(-14, 206))
+    l.strip(-12, 12, -25, 30)
+    l.strip(-2, 2, 30, 64)
+    l.strip(-2, 26, 64, 70)
+    l.strip(22, 26, 70, 100)
+    l.ramp(24, 4, 100, 6, 1.9)
+    l.strip(14, 30, 112, 126)
+    l.strip(-16, 30, 126, 132)
+    l.strip(-16, -12, 132, 166)
+    l.strip(-32, 4, 166, 188)
+    l.coin_line((0, 36), (0, 58), 5)
+    l.coin_line((24, 74), (24, 94), 5)
+    l.coin_line((-14, 136), (-14, 160), 5)
+    l.footballer(0, 50).footballer(14, 67).footballer(24, 86).footballer(22, 120).footballer(0, 129)
+    l.footballer(-14, 150).footballer(-24, 176)
+    l.key(8, 67)
+    l.key(-28, 170)
+    l.box(-8, 10)
+    return l
+
+
+def gauntlet():
+    # The gauntlet: a bend, boards, a flight, a narrow bridge and a crowded
+    # goal area.
+    l = Layout(None, start=(0, 0), goal=(24, 232))
+    l.strip(-12, 12, -25, 40)
+    l.strip(-12, 40, 40, 56)
+    l.strip(24, 40, 56, 96)
+    l.board(29, 72, 10).board(35, 84, 10)
+    l.ramp(32, 8, 96, 8, 2.3)
+    l.strip(22, 42, 112, 140)
+    l.strip(29.5, 34.5, 140, 180)
+    l.strip(6, 42, 180, 214)
+    l.coin_line((0, 10), (0, 34), 5)
+    l.coin_line((32, 99), (32, 108), 4, air=True)
+    l.coin_line((32, 146), (32, 174), 6)
+    l.footballer(-4, 48).footballer(20, 50).footballer(32, 66).footballer(30, 90).footballer(26, 124)
+    l.footballer(36, 134).footballer(32, 160).footballer(14, 196).footballer(34, 204)
+    l.key(38, 60)
+    l.key(8, 188)
+    l.box(6, 46)
     return l
 
 
@@ -610,7 +780,32 @@ def coin_level():
     return l
 
 
-LAYOUTS = [panl0, panl1, panl2, panl3, panl4, panl5, panl6, panl7, panl8, panl9, panl10, panl11]
+# The ladder, easiest first: level 1 plays the first, and the levels up to 24
+# play each once (every fifth level is the bonus level). Ordered by how often
+# the autoplay bot wins each from a fresh start (10 seeds), then by design:
+# more footballers, narrower paths, longer flights.
+LAYOUTS = [
+    wide_start,
+    two_defenders,
+    right_bend,
+    narrow_bridge,
+    chicane,
+    ramp_gap,
+    zigzag,
+    two_flights,
+    board_gaps,
+    gates,
+    split_path,
+    funnel,
+    dogleg_bridge,
+    slalom,
+    gap_then_bridge,
+    long_bend,
+    islands,
+    island_hop,
+    zigzag_bridges,
+    gauntlet,
+]
 
 
 # --------------------------------------------------------------------------
@@ -643,7 +838,7 @@ def ball():
          "collisionDetection": "continuousDynamic"},
         {"type": "SphereCollider", "radius": 0.5, "friction": 0.6, "bounciness": 0.25, "rollingFriction": 0.02},
         {"type": "MeshRenderer", "mesh": "sphere", "size": [1, 1, 1], "color": "#FAFAFA", "pattern": "panels",
-         "patternColor": "#151515"},
+         "patternColor": "#151515", "rimColor": BALL_RIM, "rimWidth": BALL_RIM_WIDTH},
     ], children=[
         obj("Trail", components=[
             {"type": "TrailRenderer", "time": 0.35, "width": 0.7, "endWidth": 0.0,
@@ -718,7 +913,7 @@ def main():
     args = parser.parse_args()
     for i, make in enumerate(LAYOUTS):
         layout = make()
-        assert layout.name == f"Panl{i}", layout.name
+        layout.name = f"Panl{i}"
         write(args.out, f"Prefabs/Panl/{layout.name}", layout.build())
     write(args.out, "Prefabs/CoinLevel/CoinLevel", coin_level().build())
     write(args.out, "Prefabs/Pitch/Goal", goal_frame())

@@ -303,6 +303,21 @@ def trail_rgba(hex_colour, a):
     return [round(c[0], 3), round(c[1], 3), round(c[2], 3), a]
 
 
+# The ring round a ball's outline in play (as on Coin4, tools/make_level_content.py):
+# dark, or light on the dark balls, so that every ball stands out from the grass.
+BALL_RIM = "#101418E6"
+BALL_RIM_LIGHT = "#EAF6FFE6"
+BALL_RIM_WIDTH = 0.2
+DARK_BALLS = ("Box1", "Debris_9_Galaxy")
+
+
+def in_play_look(name, look):
+    m = mesh_look(name, look)
+    m["rimColor"] = BALL_RIM_LIGHT if name in DARK_BALLS else BALL_RIM
+    m["rimWidth"] = BALL_RIM_WIDTH
+    return m
+
+
 def ball_template(name, look):
     """Like Coin4: the rigid body, collider and tag the ball controller
     needs, and the two trails it switches."""
@@ -313,7 +328,7 @@ def ball_template(name, look):
             {"type": "Rigidbody", "mass": 1, "drag": 0.82, "angularDrag": 0.4, "useGravity": True,
              "collisionDetection": "continuousDynamic"},
             {"type": "SphereCollider", "radius": 0.5, "friction": 0.6, "bounciness": 0.25, "rollingFriction": 0.02},
-            mesh_look(name, look),
+            in_play_look(name, look),
         ],
         "children": [
             {"name": "Trail", "components": [

@@ -1,6 +1,7 @@
 #include "level/IkRagdoll.h"
 
 #include "core/AudioManager.h"
+#include "level/AIKit.h"
 #include "level/IkRagdollColl.h"
 #include "level/ObjectPool.h"
 #include "level/OrvoSceneManager.h"
@@ -95,6 +96,9 @@ void IkRagdoll::Show() {
     });
     AIAimManger(AI_AimState::Idle);
     OpenAim();
+    // The role is set for this placement by now; a pooled player may have
+    // been the keeper last level.
+    if (AIKit* kit = GetComponent<AIKit>()) kit->Wear(_AICharacter);
     if (PlayerScript* ball = _PlayerScript())
         transform()->set_rotation(
             Quaternion::LookRotation(ball->transform()->position() - transform()->position(), Vector3::up()));

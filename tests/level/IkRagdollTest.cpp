@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/GlobalCanvas.h"
+#include "level/AIKit.h"
 #include "level/IkRagdoll.h"
 #include "level/IkRagdollColl.h"
 #include "level/LevelFixture.h"
@@ -15,6 +16,7 @@
 #include "platform/Collision.h"
 #include "platform/GameObject.h"
 #include "platform/LogCapture.h"
+#include "platform/MeshRenderer.h"
 #include "platform/Quaternion.h"
 #include "platform/Rigidbody.h"
 #include "platform/Transform.h"
@@ -29,9 +31,9 @@ using namespace orvo;
 
 namespace {
 
-// Level 1 (Panl0): the keeper on the goal at (0, 0, 66), one footballer at
+// Level 1 (Panl0): the keeper on the goal at (0, 0, 85), one footballer at
 // (12, 0, 50), the ball on its marker at (0, 1, 0).
-const Vector3 kKeeperAt(0, 0, 66);
+const Vector3 kKeeperAt(0, 0, 85);
 const Vector3 kFootballerAt(12, 0, 50);
 
 class AIPlay {
@@ -303,7 +305,7 @@ TEST(IkRagdollTest, TheKeeperDivesAtAHighBallHeadingItsWay) {
     AIPlay p;
     IkRagdoll* keeper = p.keeper();
     LogCapture log;
-    p.HoldBall(Vector3(3, 6, 55));  // heading +z, into the goal
+    p.HoldBall(kKeeperAt + Vector3(3, 6, -11));  // heading +z, into the goal
     p.Frames(1);
     ASSERT_EQ(keeper->_AI_AimState, AI_AimState::Pursue);
     Vector3 forward = keeper->transform()->forward();
@@ -343,8 +345,8 @@ TEST(IkRagdollTest, TheKeeperBecomesAFieldPlayerForALowBallOrABallLineAlongItsPl
     // (0.5, 0.5, 0.5, 0.5) turns +z exactly onto +x: with the keeper facing +z
     // the line runs exactly along its plane.
     const Case cases[] = {
-        {"a ball 1 above the keeper's root", Vector3(3, 1, 55), Quaternion::identity(), false},
-        {"a ball line along the keeper's plane", Vector3(3, 6, 55), Quaternion(0.5f, 0.5f, 0.5f, 0.5f), true},
+        {"a ball 1 above the keeper's root", kKeeperAt + Vector3(3, 1, -11), Quaternion::identity(), false},
+        {"a ball line along the keeper's plane", kKeeperAt + Vector3(3, 6, -11), Quaternion(0.5f, 0.5f, 0.5f, 0.5f), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -367,6 +369,50 @@ TEST(IkRagdollTest, TheKeeperBecomesAFieldPlayerForALowBallOrABallLineAlongItsPl
         EXPECT_EQ(keeper->_AI_AimState, AI_AimState::Att);
         EXPECT_THAT(log.texts(), Not(Contains(HasSubstr("AI扑救转向"))));
     }
+}
+
+// One template dresses both roles: the keeper must not look like the
+// players he stands behind, and a pooled keeper placed as a footballer
+// next time takes the gloves off.
+TEST(IkRagdollTest, TheKeeperWearsHisOwnKitAndGlovesAndTheOutfieldKitComesBack) {
+    AIPlay p;
+    auto shirt = [](IkRagdoll* ai) {
+        return ai->transform()->Find("Armature/Hips/Chest/Shirt")->gameObject()->GetComponent<MeshRenderer>();
+    };
+    auto gloves = [](IkRagdoll* ai) {
+        int shown = 0;
+        for (const char* side : {"L", "R"}) {
+            std::string path = std::string("Armature/Hips/Chest/UpperArm.") + side + "/LowerArm." + side + "/Glove";
+            Transform* glove = ai->transform()->Find(path);
+            EXPECT_NE(glove, nullptr) << path;
+            if (glove && glove->gameObject()->activeInHierarchy()) ++shown;
+        }
+        return shown;
+    };
+    IkRagdoll* keeper = p.keeper();
+    IkRagdoll* footballer = p.footballer();
+    ASSERT_NE(keeper->GetComponent<AIKit>(), nullptr);
+    EXPECT_EQ(gloves(keeper), 2);
+    EXPECT_EQ(gloves(footballer), 0);
+    Color keeperShirt = shirt(keeper)->color, outfieldShirt = shirt(footballer)->color;
+    float apart = std::fabs(keeperShirt.r - outfieldShirt.r) + std::fabs(keeperShirt.g - outfieldShirt.g) +
+                  std::fabs(keeperShirt.b - outfieldShirt.b);
+    EXPECT_GT(apart, 0.5f) << "the keeper's shirt is another colour";
+    EXPECT_EQ(shirt(keeper)->pattern, MeshPattern::None) << "and plain, the outfield shirt is striped";
+    EXPECT_EQ(shirt(footballer)->pattern, MeshPattern::Stripes);
+
+    // A keeper who runs out is still the keeper.
+    p.HoldBall(kKeeperAt + Vector3(0, 0.5f, -14));
+    p.Frames(2);
+    ASSERT_EQ(keeper->_AICharacter, AICharacter::Footballer);
+    EXPECT_EQ(gloves(keeper), 2);
+
+    // The same object placed as a footballer.
+    keeper->_AICharacter = AICharacter::Footballer;
+    keeper->Show();
+    EXPECT_EQ(gloves(keeper), 0);
+    EXPECT_EQ(shirt(keeper)->color, outfieldShirt);
+    EXPECT_EQ(shirt(keeper)->pattern, MeshPattern::Stripes);
 }
 
 TEST(IkRagdollTest, AReusedPlayerThatEndedInPursuePlaysIdleOnItsNextShow) {

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "LevelFixture.h"
 #include "level/BorderCollarScript.h"
@@ -37,16 +38,43 @@ TEST(LayoutMappingTest, TwelveLayoutsWrapFromTheThirdAndEveryFifthIsBonus) {
     }
 }
 
-TEST(LayoutMappingTest, RealContentHasTwelveLayoutsAndNamesThem) {
+// Twenty layouts: the first 24 levels play every layout once, in order,
+// between the bonus levels; past level 24 the series starts again at Panl2.
+TEST(LayoutMappingTest, TwentyLayoutsPlayOnceEachUpToLevel24ThenWrapToTheThird) {
+    std::vector<int> firstRound;
+    for (int level = 1; level <= 24; ++level) {
+        int n = ObjectPool::PanlIndex(level, 20);
+        if (level % 5 == 0) EXPECT_EQ(n, -1) << "level " << level << " is a bonus level";
+        else firstRound.push_back(n);
+    }
+    std::vector<int> inOrder(20);
+    for (int i = 0; i < 20; ++i) inOrder[i] = i;
+    EXPECT_EQ(firstRound, inOrder);
+    struct Case { int level; int panl; } cases[] = {
+        {16, 12}, {19, 15}, {21, 16}, {24, 19}, {25, -1}, {26, 2}, {27, 3}, {29, 5}, {31, 6}, {44, 17}, {46, 18},
+        {49, 3}, {50, -1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ObjectPool::PanlIndex(c.level, 20), c.panl) << "level " << c.level;
+    for (int level = 1; level < 400; ++level) {
+        int n = ObjectPool::PanlIndex(level, 20);
+        if (level % 5 == 0) EXPECT_EQ(n, -1) << level;
+        else {
+            EXPECT_GE(n, level > 24 ? 2 : 0) << level;
+            EXPECT_LT(n, 20) << level;
+        }
+    }
+}
+
+TEST(LayoutMappingTest, RealContentHasTwentyLayoutsAndNamesThem) {
     LevelFixture lf;
-    EXPECT_GE(lf.pool()->panlCount(), 12);
-    ASSERT_EQ(lf.pool()->panlCount(), 12) << "the mapping cases below assume twelve";
-    EXPECT_EQ(lf.pool()->PanlPath(16), "Prefabs/Panl/Panl2");
-    EXPECT_EQ(lf.pool()->PanlPath(29), "Prefabs/Panl/Panl3");
-    EXPECT_EQ(lf.pool()->PanlPath(31), "Prefabs/Panl/Panl2");
+    ASSERT_EQ(lf.pool()->panlCount(), 20) << "the mapping cases below assume twenty";
+    EXPECT_EQ(lf.pool()->PanlPath(16), "Prefabs/Panl/Panl12");
+    EXPECT_EQ(lf.pool()->PanlPath(24), "Prefabs/Panl/Panl19");
+    EXPECT_EQ(lf.pool()->PanlPath(25), "Prefabs/CoinLevel/CoinLevel");
+    EXPECT_EQ(lf.pool()->PanlPath(26), "Prefabs/Panl/Panl2");
     EXPECT_EQ(lf.pool()->PanlPath(5), "Prefabs/CoinLevel/CoinLevel");
-    lf.Place(16);
-    EXPECT_EQ(lf.level()->LayoutName(), "Panl2");
+    lf.Place(24);
+    EXPECT_EQ(lf.level()->LayoutName(), "Panl19");
 }
 
 TEST(LevelLoaderTest, LevelOnePlacesBallKeeperFootballersAndPickups) {

@@ -33,7 +33,7 @@ TEST(RenderComponentsTest, SettingsAreReadFromContent) {
     TestEngine game;
     GameObject* ball = Build(R"({"type": "MeshRenderer", "mesh": "sphere", "size": [0.5, 0.5, 0.5], "color": "#FFFFFF",
         "pattern": "panels", "patternColor": "#111111", "emission": "#FF000080", "lit": false, "castShadows": false,
-        "smoothness": 0.6})");
+        "smoothness": 0.6, "rimColor": "#101010C0", "rimWidth": 0.25})");
     auto* r = ball->GetComponent<MeshRenderer>();
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->mesh, "sphere");
@@ -42,6 +42,8 @@ TEST(RenderComponentsTest, SettingsAreReadFromContent) {
     EXPECT_FALSE(r->lit);
     EXPECT_FALSE(r->castShadows);
     EXPECT_TRUE(r->receiveShadows);
+    EXPECT_FLOAT_EQ(r->rimColor.a, 192.0f / 255.0f);
+    EXPECT_FLOAT_EQ(r->rimWidth, 0.25f);
     EXPECT_TRUE(r->isVisible());
     r->enabled = false;
     EXPECT_FALSE(r->isVisible());
@@ -76,6 +78,7 @@ TEST(RenderComponentsTest, BadSettingsNameTheFaultyValue) {
         {R"({"type": "MeshRenderer", "texture": "No/Such/Picture"})", "/components/0/texture", "no picture"},
         {R"({"type": "MeshRenderer", "smoothness": 2})", "/components/0/smoothness", "from 0 to 1"},
         {R"({"type": "MeshRenderer", "size": "big"})", "/components/0/size", "expected"},
+        {R"({"type": "MeshRenderer", "rimWidth": 1.5})", "/components/0/rimWidth", "from 0 to 1"},
         {R"({"type": "Light", "lightType": "point"})", "/components/0/lightType", "only \"directional\""},
         {R"({"type": "Image", "imageType": "tiled"})", "/components/0/imageType", "unknown image type"},
         {R"({"type": "Image", "fillAmount": 1.5})", "/components/0/fillAmount", "from 0 to 1"},

@@ -13,6 +13,7 @@
 #include "platform/GlyphAtlas.h"
 #include "platform/RectTransform.h"
 #include "platform/Light.h"
+#include "platform/MeshRenderer.h"
 #include "platform/PngFile.h"
 #include "platform/Random.h"
 #include "platform/Text.h"
@@ -305,6 +306,47 @@ TEST_F(PatternRenderTest, EachBallPatternMarksTheBallDifferently) {
         EXPECT_GT(dark[i], 0.04f) << "pattern " << i << " leaves the ball plain";
         EXPECT_LT(dark[i], 0.75f) << "pattern " << i << " covers the ball";
     }
+}
+
+// A small white ball on bright grass is hard to find on a phone: the rim
+// rings its outline in a dark colour and leaves its face as it was.
+TEST_F(PatternRenderTest, RimRingsTheOutlineAndLeavesTheFace) {
+    GameObject* root = Resources::Instantiate("Prefabs/Render/Patterns");
+    ASSERT_NE(root, nullptr);
+    Transform* ball = root->transform()->Find("Ball_none");
+    auto* look = ball->gameObject()->GetComponent<MeshRenderer>();
+    ASSERT_NE(look, nullptr);
+    // The plain ball stands at the edge of the picture: bring it to the
+    // middle, where the panels ball stood.
+    Transform* middle = root->transform()->Find("Ball_panels");
+    ball->set_position(middle->position());
+    middle->gameObject()->SetActive(false);
+    game_.Frames(1);
+    Frame plain = Render();
+    look->rimColor = Color(0.05f, 0.05f, 0.05f, 1.0f);
+    look->rimWidth = 0.2f;
+    Frame rimmed = Render();
+    if (const char* keep = std::getenv("ORVO_PATTERN_TEST_PNG")) renderer_->SavePng(keep);
+
+    Vector3 c = Camera::main()->WorldToScreenPoint(ball->position());
+    Vector3 edge = Camera::main()->WorldToScreenPoint(ball->position() + Vector3(0.5f * look->size.x, 0, 0));
+    float radius = edge.x - c.x;
+    ASSERT_GT(radius, 10.0f);
+    auto lumaAt = [&](const Frame& f, float share, float angle) {
+        return f.Luma(static_cast<int>(c.x + std::cos(angle) * radius * share),
+                      static_cast<int>(c.y + std::sin(angle) * radius * share));
+    };
+    int ringDark = 0, faceSame = 0, samples = 16;
+    float plainRing = 0;
+    for (int i = 0; i < samples; ++i) {
+        float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(samples);
+        if (lumaAt(rimmed, 0.87f, a) < 40) ++ringDark;
+        plainRing += lumaAt(plain, 0.87f, a) / static_cast<float>(samples);
+        if (std::abs(lumaAt(rimmed, 0.4f, a) - lumaAt(plain, 0.4f, a)) <= 2) ++faceSame;
+    }
+    EXPECT_GT(plainRing, 100.0f) << "without the rim the edge is as light as the ball";
+    EXPECT_EQ(ringDark, samples) << "the ring near the outline, lit side and shaded side";
+    EXPECT_EQ(faceSame, samples) << "the face inside it";
 }
 
 }  // namespace

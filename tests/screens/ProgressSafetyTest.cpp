@@ -204,7 +204,7 @@ TEST_P(StoredLevelTest, AnyStoredLevelIsPlayedAndClosedWithoutStallingOrOverflow
 INSTANTIATE_TEST_SUITE_P(Levels, StoredLevelTest,
                          ::testing::Values(StoredLevelCase{"Zero", 0, "Panl0", 2},
                                            StoredLevelCase{"Negative", -7, "Panl0", 2},
-                                           StoredLevelCase{"Largest", INT_MAX, "Panl7", INT_MAX}),
+                                           StoredLevelCase{"Largest", INT_MAX, "Panl19", INT_MAX}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProgressSafetyTest, AStoredLevelOfTheWrongTypeIsLoggedWithItsKeyAndType) {

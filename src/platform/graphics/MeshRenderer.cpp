@@ -75,6 +75,9 @@ void MeshRenderer::Load(const ComponentReader& r) {
     r.Read("smoothness", smoothness);
     if (smoothness < 0 || smoothness > 1) r.Child("smoothness").Fail("expected a value from 0 to 1");
     r.Read("enabled", enabled);
+    r.Read("rimColor", rimColor);
+    r.Read("rimWidth", rimWidth);
+    if (rimWidth < 0 || rimWidth > 1) r.Child("rimWidth").Fail("expected a share of the radius from 0 to 1");
     std::string patternName;
     r.Read("pattern", patternName);
     if (!patternName.empty() && !ParsePattern(patternName, pattern))

@@ -66,6 +66,7 @@ layout(location = 9) in vec4 iEmission;
 layout(location = 10) in vec4 iPatternColor;
 layout(location = 11) in vec4 iParams;
 layout(location = 12) in vec4 iParams2;
+layout(location = 13) in vec4 iRim;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform float uNormalOffset;
@@ -80,6 +81,7 @@ flat out vec4 vEmission;
 flat out vec4 vPatternColor;
 flat out vec4 vParams;
 flat out vec4 vParams2;
+flat out vec4 vRim;
 void main() {
     mat4 model = mat4(iM0, iM1, iM2, iM3);
     vec4 world = model * vec4(aPos, 1.0);
@@ -97,6 +99,7 @@ void main() {
     vPatternColor = iPatternColor;
     vParams = iParams;
     vParams2 = iParams2;
+    vRim = iRim;
     gl_Position = uViewProj * world;
 }
 )";
@@ -113,6 +116,7 @@ flat in vec4 vEmission;
 flat in vec4 vPatternColor;
 flat in vec4 vParams;
 flat in vec4 vParams2;
+flat in vec4 vRim;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -223,6 +227,18 @@ void main() {
         }
     }
     colour += vEmission.rgb * vEmission.a;
+    if (vRim.a > 0.0) {
+        // The rim follows the silhouette: how far out from the middle of
+        // the outline this point lies, as a share of the radius (exact for
+        // a sphere), so the ring keeps its share of the ball at any size.
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing) n = -n;
+        float facing = clamp(dot(n, normalize(uCameraPos - vWorld)), 0.0, 1.0);
+        float outward = sqrt(1.0 - facing * facing);
+        float inner = 1.0 - vParams2.w;
+        float w = max(fwidth(outward), 1e-3);
+        colour = mix(colour, vRim.rgb, smoothstep(inner - w, inner + w, outward) * vRim.a);
+    }
     fragColor = vec4(colour, base.a);
 }
 )";
@@ -334,7 +350,7 @@ MeshPass::GpuMesh* MeshPass::Upload(const MeshKey& key, const MeshGeometry& g) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.indices.size() * sizeof(uint32_t)), g.indices.data(),
                  GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    for (GLuint loc = 4; loc <= 12; ++loc) {
+    for (GLuint loc = 4; loc <= 13; ++loc) {
         glEnableVertexAttribArray(loc);
         glVertexAttribDivisor(loc, 1);
     }
@@ -449,6 +465,8 @@ void MeshPass::Collect() {
         item.instance.params2[0] = static_cast<float>(space);
         item.instance.params2[1] = r->smoothness;
         item.instance.params2[2] = r->patternWorld ? 1.0f : 0.0f;
+        item.instance.params2[3] = r->rimWidth;
+        Copy(item.instance.rim, r->rimColor);
         items_.push_back(item);
     }
 }
@@ -502,6 +520,7 @@ void MeshPass::BindInstances(GpuMesh& mesh, size_t first) {
     glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, patternColor)));
     glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, params)));
     glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, params2)));
+    glVertexAttribPointer(13, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, rim)));
 }
 
 void MeshPass::BeginFrame(const Light* light, const Camera* focus, RenderStats& stats) {

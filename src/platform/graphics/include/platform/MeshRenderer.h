@@ -17,7 +17,9 @@
 //   "patternSpace": "object" | "world" (world: patternScale counts per world
 //                       unit, anchored at the world origin, so that pieces laid
 //                       side by side continue one another's pattern),
-//   "smoothness" (0 matte .. 1 glossy), "enabled"
+//   "smoothness" (0 matte .. 1 glossy), "enabled",
+//   "rimColor" (a ring drawn round the outline; alpha its strength),
+//   "rimWidth" (the ring's share of the outline's radius, 0 .. 1)
 // A colour with alpha below 1 is drawn see-through, after the solid meshes.
 #include <memory>
 #include <string>
@@ -58,6 +60,11 @@ public:
     bool patternWorld = false;
     // 0 matte .. 1 glossy (a tighter, brighter highlight).
     float smoothness = 0.2f;
+    // A ring round the outline as seen from the camera, so that a small
+    // object stands out from a background of its own brightness. Alpha 0
+    // draws none.
+    Color rimColor{0, 0, 0, 0};
+    float rimWidth = 0.2f;
     // The component's own switch, independent of the object's activation.
     bool enabled = true;
 

@@ -52,7 +52,8 @@ private:
         float emission[4];
         float patternColor[4];
         float params[4];   // pattern, pattern scale, lit, receives shadows
-        float params2[4];  // pattern space (0 round, 1 plane xz, 2 quad xy), smoothness
+        float params2[4];  // pattern space (0 round, 1 plane xz, 2 quad xy), smoothness, world pattern, rim width
+        float rim[4];      // rim colour, alpha its strength (0: no rim)
     };
     static constexpr int kLods = 3;  // curved meshes come in three tessellations
     struct Item {
