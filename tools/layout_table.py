@@ -11,6 +11,10 @@ goal over the won tries, and the most common reason of a loss.
     python3 tools/layout_table.py --exe build/dev/orvo            # all layouts, seeds 1..10
     python3 tools/layout_table.py --exe build/dev/orvo --layouts 7,9 --seeds 20
     python3 tools/layout_table.py --exe build/dev/orvo --markdown  # the table for docs/
+    python3 tools/layout_table.py --exe build/dev/orvo --curve docs/ladder-curve.png --json out.json
+
+--curve draws the bot's wins over the levels of the first pass of the ladder
+(levels 1 .. the level of the last layout; bonus levels as grey stubs).
 
 Exit status 1 when a layout is won fewer than --need times (0: never).
 """
@@ -77,6 +81,8 @@ def main():
     ap.add_argument("--frames", type=int, default=0, help="frame limit per run (default: the bot's own)")
     ap.add_argument("--need", type=int, default=0, help="fail when a layout has fewer wins")
     ap.add_argument("--markdown", action="store_true")
+    ap.add_argument("--json", help="also write every try's result to this file")
+    ap.add_argument("--curve", help="also draw the wins over levels as a PNG picture")
     args = ap.parse_args()
     args.jobs = max(1, min(args.jobs, 4))  # the machine is shared
 
@@ -115,7 +121,39 @@ def main():
             print(f"{'':<8} lost seeds: {','.join(map(str, lost_seeds))}")
         if len(wins) < args.need:
             failed = True
+    if args.json:
+        with open(args.json, "w") as f:
+            json.dump({f"Panl{n}": sorted(results[n], key=lambda r: r["seed"]) for n in layouts}, f, indent=1)
+    if args.curve:
+        draw_curve(args.curve, results, count, args.seeds)
     return 1 if failed else 0
+
+
+def draw_curve(path, results, count, seeds):
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import png_chart
+
+    last = max(first_level_of(n, count) for n in range(count))
+    labels, values, names = [], [], []
+    for level in range(1, last + 1):
+        n = panl_index(level, count)
+        labels.append(str(level))
+        if n < 0 or n not in results:
+            values.append(None)
+            names.append("" if n < 0 else "-")
+        else:
+            values.append(sum(1 for r in results[n] if r["won"]))
+            names.append(f"P{n}")
+
+    def colour(i):
+        v = values[i]
+        return (52, 101, 164) if v >= 8 else (204, 120, 0) if v >= 5 else (192, 40, 40)
+
+    png_chart.bar_chart(path, f"Autoplay bot wins out of {seeds} by level (fresh start, seeds 1-{seeds})",
+                        labels, values, seeds, "wins",
+                        notes=["under each level its layout (P4 is Panl4), grey stubs: bonus levels",
+                               "blue: 8 or more wins, orange: 5-7, red: under 5"],
+                        highlight=colour, sublabels=names)
 
 
 if __name__ == "__main__":
