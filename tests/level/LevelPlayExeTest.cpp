@@ -124,3 +124,21 @@ TEST(LevelPlayExeTest, ContentCheckPassesTheRealContentAndNamesEveryFault) {
                               "Coin4.json: Coin4: lacks the tag \"Player\"", "Panl7.json: missing"})
         EXPECT_THAT(broken.output, HasSubstr(fault)) << fault << "\n" << broken.output;
 }
+
+TEST(LevelPlayExeTest, TheBrowserTestsRecordedLevelStillEndsAsItsSummarySays) {
+    // The browser test replays a recorded level 1 and compares it with the
+    // summary the desktop wrote. A change of level 1's layout or of the
+    // ball's control makes that recording stale; it shows here, in the
+    // desktop suite, rather than only as a failed browser run.
+    const fs::path fixtures = fs::path(ORVO_SOURCE_DIR) / "web" / "test" / "fixtures";
+    const nlohmann::json expected = ReadJson(fixtures / "level1.summary.json");
+    TempDir dir;
+    fs::path summary = dir.path() / "summary.json";
+    ExeResult run = RunOrvo("--headless --seed 1 --script " + (fixtures / "level1.txt").string() + " --frames " +
+                            std::to_string(expected["frames"].get<int>()) + " --data-dir " +
+                            (dir.path() / "data").string() + " --summary " + summary.string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const nlohmann::json got = ReadJson(summary);
+    for (const char* key : {"level", "coin", "keyCount", "nowBall", "outcome", "layout"})
+        EXPECT_EQ(got[key], expected[key]) << key << " (re-record web/test/fixtures/level1.txt with --autoplay --record)";
+}
