@@ -75,10 +75,11 @@ void Scene::OnComponentAttached(GameObject* owner, Component* c) {
 }
 
 void Scene::NotifyActivation(GameObject* obj, bool active) {
-    // Copy: hooks may add components.
-    std::vector<Component*> comps;
-    for (auto& c : obj->components_) comps.push_back(c.get());
-    for (Component* c : comps) {
+    // Hooks may add components (appended, they are not told) but never
+    // remove one: that waits for the end of the frame. So indices hold.
+    const size_t count = obj->components_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = obj->components_[i].get();
         if (c->pendingDestroy()) continue;
         if (active) c->OnOwnerActivated();
         else c->OnOwnerDeactivated();
