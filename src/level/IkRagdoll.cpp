@@ -90,10 +90,10 @@ std::string IkRagdoll::MissingParts(const GameObject* ai) {
 // --- level life ---------------------------------------------------------
 
 void IkRagdoll::Show() {
-    Ref<IkRagdoll> self(this);
-    SetIkRagdollCollsBallAction([self] {
-        if (self) self->SetBallForce();
-    });
+    // The relays are parts of this player's own tree and go with it, so
+    // they may hold the player itself (which keeps the callback small: a
+    // placement stores nothing new on each part).
+    SetIkRagdollCollsBallAction([this] { SetBallForce(); });
     AIAimManger(AI_AimState::Idle);
     OpenAim();
     // The role is set for this placement by now; a pooled player may have

@@ -138,6 +138,29 @@ TEST(RecordReaderTest, MemberNamesAreEscapedInThePath) {
     }
 }
 
+// The path names the very value at fault, not an equal one elsewhere in the
+// file, and starts from the path the reader was made with.
+TEST(RecordReaderTest, ThePathNamesTheValueItselfBelowTheReadersOwnPath) {
+    nlohmann::json json = nlohmann::json::parse(R"({"a": [{"x": "s"}, 1], "b": [{"x": "s"}, {"x": "s"}]})");
+    struct Case { const char* member; size_t index; const char* path; } cases[] = {
+        {"a", 0, "/base/a/0/x"},
+        {"b", 0, "/base/b/0/x"},
+        {"b", 1, "/base/b/1/x"},
+    };
+    for (const Case& c : cases) {
+        RecordReader root(json, kFile, "/base");
+        RecordReader item = root.Child(c.member).At(c.index);
+        EXPECT_EQ(item.Child("x").path(), c.path);
+        int value = 0;
+        try {
+            item.Read("x", value);
+            ADD_FAILURE() << c.path;
+        } catch (const ContentError& e) {
+            EXPECT_EQ(e.jsonPath(), c.path);
+        }
+    }
+}
+
 TEST(RecordReaderTest, NavigationHelpersFailWithThePath) {
     nlohmann::json json = nlohmann::json::parse(R"({"list": [10, 20], "name": "n"})");
     RecordReader root(json, kFile);

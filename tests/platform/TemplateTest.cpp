@@ -105,6 +105,97 @@ TEST_F(TemplateTest, IncludedTemplateTakesTheIncludersOverrides) {
     EXPECT_NE(inner->gameObject()->GetComponent<RectTransform>(), nullptr);
 }
 
+// A template is read once and then built many times: every instance must
+// be the whole tree the file describes, includes and overrides merged, and
+// no instance may share or change what the next one gets.
+TEST_F(TemplateTest, EveryInstanceIsTheTreeTheFileDescribes) {
+    TempDir dir;
+    auto write = [&](const std::string& name, const std::string& text) { std::ofstream(dir.path() / (name + ".json")) << text; };
+    write("Part", R"({"name": "Part", "tag": "Finish", "layer": 3, "scale": 2,
+        "rect": {"anchorMin": [0.25, 0.5], "size": [40, 30]},
+        "components": [{"type": "CanvasGroup", "alpha": 0.5}],
+        "children": [{"name": "PartChild", "position": [1, 2, 3]}]})");
+    write("Tree", R"({"name": "Tree", "children": [
+        {"name": "Plain", "rotation": [0, 90, 0], "active": false},
+        {"template": "Part", "name": "Over", "layer": 5, "rect": {"size": [80, 10]},
+         "components": [{"type": "CanvasGroup", "alpha": 0.25, "interactable": false}],
+         "children": [{"name": "Added"}]},
+        {"template": "Part"}]})");
+    Resources::AddSearchRoot(dir.str());
+
+    struct Want {
+        const char* path;
+        const char* tag;
+        int layer;
+        bool activeSelf;
+        Vector3 position, scale;
+        int canvasGroups;
+        float lastAlpha;
+    };
+    const Want wants[] = {
+        {"Plain", "Untagged", 0, false, {0, 0, 0}, {1, 1, 1}, 0, 0},
+        {"Over", "Finish", 5, true, {0, 0, 0}, {2, 2, 2}, 2, 0.25f},
+        {"Over/PartChild", "Untagged", 0, true, {1, 2, 3}, {1, 1, 1}, 0, 0},
+        {"Over/Added", "Untagged", 0, true, {0, 0, 0}, {1, 1, 1}, 0, 0},
+        {"Part", "Finish", 3, true, {0, 0, 0}, {2, 2, 2}, 1, 0.5f},
+        {"Part/PartChild", "Untagged", 0, true, {1, 2, 3}, {1, 1, 1}, 0, 0},
+    };
+    for (int instance = 0; instance < 3; ++instance) {
+        SCOPED_TRACE("instance " + std::to_string(instance));
+        GameObject* tree = Resources::Instantiate("Tree");
+        ASSERT_NE(tree, nullptr);
+        ASSERT_EQ(tree->transform()->childCount(), 3);
+        EXPECT_EQ(tree->transform()->GetChild(1)->childCount(), 2) << "the includer's children follow the included ones";
+        for (const Want& w : wants) {
+            Transform* t = tree->transform()->Find(w.path);
+            ASSERT_NE(t, nullptr) << w.path;
+            GameObject* o = t->gameObject();
+            EXPECT_EQ(o->tag(), w.tag) << w.path;
+            EXPECT_EQ(o->layer(), w.layer) << w.path;
+            EXPECT_EQ(o->activeSelf(), w.activeSelf) << w.path;
+            if (!o->GetComponent<RectTransform>()) EXPECT_EQ(t->localPosition(), w.position) << w.path;
+            EXPECT_EQ(t->localScale(), w.scale) << w.path;
+            auto groups = o->GetComponents<CanvasGroup>();
+            ASSERT_EQ(static_cast<int>(groups.size()), w.canvasGroups) << w.path;
+            if (!groups.empty()) EXPECT_FLOAT_EQ(groups.back()->alpha, w.lastAlpha) << w.path;
+        }
+        Transform* plain = tree->transform()->Find("Plain");
+        EXPECT_NEAR(plain->localRotation().eulerAngles().y, 90, 1e-3);
+        auto* over = tree->transform()->Find("Over")->gameObject()->GetComponent<RectTransform>();
+        EXPECT_EQ(over->anchorMin(), Vector2(0.25f, 0.5f)) << "an overriding rect keeps the included members";
+        EXPECT_EQ(over->sizeDelta(), Vector2(80, 10));
+        EXPECT_FALSE(tree->transform()->Find("Over")->gameObject()->GetComponents<CanvasGroup>().back()->interactable);
+        // What the game does to one instance is no part of the next.
+        tree->transform()->Find("Part")->gameObject()->GetComponent<CanvasGroup>()->alpha = 0.9f;
+        tree->transform()->Find("Plain")->gameObject()->set_name("Renamed");
+    }
+}
+
+// A fault in a component's settings is found while building, after the
+// tree itself was read: it names the file and path on every attempt,
+// including a value that came in through an included template.
+TEST_F(TemplateTest, ABadSettingFailsEveryBuildWithFileAndPath) {
+    TempDir dir;
+    auto write = [&](const std::string& name, const std::string& text) { std::ofstream(dir.path() / (name + ".json")) << text; };
+    write("Good", R"({"name": "Good", "components": [{"type": "CanvasGroup", "alpha": 0.5}]})");
+    write("Includer", R"({"name": "Root", "children": [{"name": "A"},
+        {"template": "Good", "components": [{"type": "CanvasGroup", "alpha": "half"}]}]})");
+    Resources::AddSearchRoot(dir.str());
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const size_t before = fx.game.scene().objectCount();
+        try {
+            Resources::Instantiate("Includer");
+            ADD_FAILURE() << "attempt " << attempt << " should fail";
+        } catch (const ContentError& e) {
+            EXPECT_EQ(e.file(), (dir.path() / "Includer.json").string());
+            EXPECT_EQ(e.jsonPath(), "/children/1/components/1/alpha") << e.what();
+            EXPECT_THAT(e.detail(), HasSubstr("expected a number")) << e.what();
+        }
+        EXPECT_EQ(fx.game.scene().objectCount(), before) << "a failed build leaves nothing behind";
+    }
+    EXPECT_NE(Resources::Instantiate("Good"), nullptr);
+}
+
 TEST_F(TemplateTest, MissingResourcesAreAbsentAndPathsStayInsideTheRoot) {
     EXPECT_EQ(Resources::Load("Prefabs/UI/NoSuchThing"), nullptr);
     EXPECT_EQ(Resources::Instantiate("Prefabs/UI/NoSuchThing"), nullptr);

@@ -46,19 +46,30 @@ void CollectPreorder(GameObject* obj, std::vector<GameObject*>& out) {
 }  // namespace
 
 void Scene::FinishBuild(GameObject* root, Transform* parent, bool worldPositionStays) {
+    // The tree goes on a list kept for every build (a level places hundreds
+    // of objects and should not allocate for it). Hooks below may build
+    // trees of their own: they add past `end` and take away only their part.
+    const size_t mark = buildTrees_.size();
+    struct Release {
+        std::vector<GameObject*>& list;
+        size_t mark;
+        ~Release() { list.resize(mark); }
+    } release{buildTrees_, mark};
+    CollectPreorder(root, buildTrees_);
+    const size_t end = buildTrees_.size();
     // Mark the tree as not yet in the scene while it is attached, so the
     // activation pass below is the single place that wakes it.
-    std::vector<GameObject*> tree;
-    CollectPreorder(root, tree);
-    for (GameObject* o : tree) o->inScene_ = false;
+    for (size_t k = mark; k < end; ++k) buildTrees_[k]->inScene_ = false;
     if (parent) root->transform()->SetParent(parent, worldPositionStays);
     // Compute the activation of the whole tree without notifications.
-    for (GameObject* o : tree) {
+    for (size_t k = mark; k < end; ++k) {
+        GameObject* o = buildTrees_[k];
         Transform* p = o->transform()->parent();
         o->activeInHierarchy_ = o->activeSelf_ && (!p || p->gameObject()->activeInHierarchy_);
     }
-    for (GameObject* o : tree) o->inScene_ = true;
-    for (GameObject* o : tree) {
+    for (size_t k = mark; k < end; ++k) buildTrees_[k]->inScene_ = true;
+    for (size_t k = mark; k < end; ++k) {
+        GameObject* o = buildTrees_[k];
         if (!o->activeInHierarchy_) continue;
         for (size_t i = 0; i < o->components_.size(); ++i) {
             Component* c = o->components_[i].get();
@@ -75,10 +86,11 @@ void Scene::OnComponentAttached(GameObject* owner, Component* c) {
 }
 
 void Scene::NotifyActivation(GameObject* obj, bool active) {
-    // Copy: hooks may add components.
-    std::vector<Component*> comps;
-    for (auto& c : obj->components_) comps.push_back(c.get());
-    for (Component* c : comps) {
+    // Hooks may add components (appended, they are not told) but never
+    // remove one: that waits for the end of the frame. So indices hold.
+    const size_t count = obj->components_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = obj->components_[i].get();
         if (c->pendingDestroy()) continue;
         if (active) c->OnOwnerActivated();
         else c->OnOwnerDeactivated();
@@ -103,14 +115,15 @@ GameObject* Scene::Find(std::string_view path) const {
     return nullptr;
 }
 
+void Scene::MarkPendingDestroy(GameObject* obj) {
+    obj->pendingDestroy_ = true;
+    for (auto& c : obj->components_) c->pendingDestroy_ = true;
+    for (Transform* child : obj->transform()->children()) MarkPendingDestroy(child->gameObject());
+}
+
 void Scene::DestroyLater(GameObject* obj) {
     if (!obj || obj->pendingDestroy()) return;
-    std::vector<GameObject*> tree;
-    CollectPreorder(obj, tree);
-    for (GameObject* o : tree) {
-        o->pendingDestroy_ = true;
-        for (auto& c : o->components_) c->pendingDestroy_ = true;
-    }
+    MarkPendingDestroy(obj);
     destroyQueue_.push_back(obj);
 }
 

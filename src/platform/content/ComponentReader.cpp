@@ -3,26 +3,31 @@
 namespace orvo {
 
 namespace {
-std::vector<float> Numbers(const RecordReader& at, size_t minCount, size_t maxCount) {
-    const auto& j = at.json();
-    if (!j.is_array() || j.size() < minCount || j.size() > maxCount) {
-        at.Fail("expected an array of " + std::to_string(minCount) +
-                (minCount == maxCount ? "" : " to " + std::to_string(maxCount)) + " numbers");
+// Up to four numbers, in place: a level reads thousands of vectors.
+struct Numbers {
+    float v[4] = {0, 0, 0, 0};
+    size_t count = 0;
+
+    Numbers(const RecordReader& at, size_t minCount, size_t maxCount) {
+        const auto& j = at.json();
+        if (!j.is_array() || j.size() < minCount || j.size() > maxCount) {
+            at.Fail("expected an array of " + std::to_string(minCount) +
+                    (minCount == maxCount ? "" : " to " + std::to_string(maxCount)) + " numbers");
+        }
+        for (size_t i = 0; i < j.size(); ++i) {
+            // As a float field: a number beyond a float (1e39) is refused, not
+            // turned into infinity.
+            at.At(i).ReadValue(v[i]);
+        }
+        count = j.size();
     }
-    std::vector<float> out;
-    for (size_t i = 0; i < j.size(); ++i) {
-        // As a float field: a number beyond a float (1e39) is refused, not
-        // turned into infinity.
-        float v = 0;
-        at.At(i).ReadValue(v);
-        out.push_back(v);
-    }
-    return out;
-}
+    float operator[](size_t i) const { return v[i]; }
+    size_t size() const { return count; }
+};
 }  // namespace
 
 Vector2 ComponentReader::ToVector2(const RecordReader& at) {
-    auto n = Numbers(at, 2, 2);
+    Numbers n(at, 2, 2);
     return {n[0], n[1]};
 }
 
@@ -32,7 +37,7 @@ Vector3 ComponentReader::ToVector3(const RecordReader& at) {
         at.ReadValue(f);
         return {f, f, f};
     }
-    auto n = Numbers(at, 3, 3);
+    Numbers n(at, 3, 3);
     return {n[0], n[1], n[2]};
 }
 
@@ -43,7 +48,7 @@ Color ComponentReader::ToColor(const RecordReader& at) {
         if (!Color::TryParseHtml(j.get<std::string>(), c)) at.Fail("expected a colour like \"#RRGGBB\" or \"#RRGGBBAA\"");
         return c;
     }
-    auto n = Numbers(at, 3, 4);
+    Numbers n(at, 3, 4);
     return {n[0], n[1], n[2], n.size() > 3 ? n[3] : 1.0f};
 }
 

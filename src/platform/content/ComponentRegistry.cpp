@@ -25,6 +25,11 @@ std::unique_ptr<Component> ComponentRegistry::Create(const std::string& typeName
     return it->second();
 }
 
+const ComponentRegistry::Factory* ComponentRegistry::Find(const std::string& typeName) {
+    auto it = Table().find(typeName);
+    return it == Table().end() ? nullptr : &it->second;
+}
+
 bool ComponentRegistry::Has(const std::string& typeName) { return Table().count(typeName) > 0; }
 
 std::vector<std::string> ComponentRegistry::Names() {

@@ -23,6 +23,31 @@ std::string EscapeMember(std::string_view member) {
 
 std::string NumberText(const nlohmann::json& value) { return value.dump(); }
 
+std::string Range(int64_t min, int64_t max) { return " (" + std::to_string(min) + " to " + std::to_string(max) + ")"; }
+
+// Appends the JSON pointer of `target` below `at` to `path`; false when it
+// is not there. Only a fault being reported walks the tree.
+bool AppendPathTo(const nlohmann::json& at, const nlohmann::json* target, std::string& path) {
+    if (&at == target) return true;
+    const size_t mark = path.size();
+    if (at.is_object()) {
+        for (auto it = at.begin(); it != at.end(); ++it) {
+            path += "/";
+            path += EscapeMember(it.key());
+            if (AppendPathTo(*it, target, path)) return true;
+            path.resize(mark);
+        }
+    } else if (at.is_array()) {
+        for (size_t i = 0; i < at.size(); ++i) {
+            path += "/";
+            path += std::to_string(i);
+            if (AppendPathTo(at[i], target, path)) return true;
+            path.resize(mark);
+        }
+    }
+    return false;
+}
+
 // The library's message without its "[json.exception.parse_error.101] " tag.
 std::string Untagged(std::string message) {
     if (size_t tagEnd = message.find("] "); message.rfind("[json.exception", 0) == 0 && tagEnd != std::string::npos) {
@@ -81,16 +106,22 @@ public:
 }  // namespace
 
 RecordReader::RecordReader(const nlohmann::json& node, std::string file, std::string path)
-    : node_(&node), file_(std::move(file)), path_(std::move(path)) {}
+    : node_(&node), origin_(std::make_shared<const Origin>(Origin{std::move(file), std::move(path), &node})) {}
+
+std::string RecordReader::path() const {
+    std::string path = origin_->path;
+    AppendPathTo(*origin_->top, node_, path);
+    return path;
+}
 
 bool RecordReader::Has(std::string_view member) const {
-    return node_->is_object() && node_->contains(std::string(member));
+    return node_->is_object() && node_->find(member) != node_->end();
 }
 
 RecordReader RecordReader::Child(std::string_view member) const {
     const nlohmann::json* value = Find(member);
     if (!value) Fail("missing member \"" + std::string(member) + "\"");
-    return RecordReader(*value, file_, MemberPath(member));
+    return Within(*value);
 }
 
 RecordReader RecordReader::At(size_t index) const {
@@ -99,14 +130,14 @@ RecordReader RecordReader::At(size_t index) const {
         Fail("index " + std::to_string(index) + " is past the end (" + std::to_string(node_->size()) +
              " elements)");
     }
-    return RecordReader((*node_)[index], file_, path_ + "/" + std::to_string(index));
+    return Within((*node_)[index]);
 }
 
 size_t RecordReader::size() const {
     return (node_->is_array() || node_->is_object()) ? node_->size() : 0;
 }
 
-void RecordReader::Fail(std::string_view what) const { throw ContentError(file_, path_, std::string(what)); }
+void RecordReader::Fail(std::string_view what) const { throw ContentError(origin_->file, path(), std::string(what)); }
 
 nlohmann::json RecordReader::ParseText(const std::string& text, const std::string& file) {
     // The parser takes a NUL byte for the end of the text and would ignore
@@ -146,11 +177,9 @@ std::string RecordReader::Describe(const nlohmann::json& value) {
 
 const nlohmann::json* RecordReader::Find(std::string_view member) const {
     ExpectObject();
-    auto it = node_->find(std::string(member));
+    auto it = node_->find(member);
     return it == node_->end() ? nullptr : &*it;
 }
-
-std::string RecordReader::MemberPath(std::string_view member) const { return path_ + "/" + EscapeMember(member); }
 
 void RecordReader::ExpectObject() const {
     if (!node_->is_object()) Fail("expected an object, got " + Describe(*node_));
@@ -166,15 +195,14 @@ bool RecordReader::ReadBool() const {
 }
 
 int64_t RecordReader::ReadInteger(int64_t min, int64_t max) const {
-    const std::string range = " (" + std::to_string(min) + " to " + std::to_string(max) + ")";
     if (node_->is_number_unsigned()) {
         const uint64_t value = node_->get<uint64_t>();
-        if (max < 0 || value > static_cast<uint64_t>(max)) Fail(NumberText(*node_) + " is out of range" + range);
+        if (max < 0 || value > static_cast<uint64_t>(max)) Fail(NumberText(*node_) + " is out of range" + Range(min, max));
         return static_cast<int64_t>(value);
     }
     if (node_->is_number_integer()) {
         const int64_t value = node_->get<int64_t>();
-        if (value < min || value > max) Fail(NumberText(*node_) + " is out of range" + range);
+        if (value < min || value > max) Fail(NumberText(*node_) + " is out of range" + Range(min, max));
         return value;
     }
     if (node_->is_number_float()) {
@@ -186,7 +214,7 @@ int64_t RecordReader::ReadInteger(int64_t min, int64_t max) const {
         // Compare in long double so that the int64 limits are exact.
         if (static_cast<long double>(value) < static_cast<long double>(min) ||
             static_cast<long double>(value) > static_cast<long double>(max)) {
-            Fail(NumberText(*node_) + " is out of range" + range);
+            Fail(NumberText(*node_) + " is out of range" + Range(min, max));
         }
         return static_cast<int64_t>(value);
     }

@@ -49,7 +49,6 @@
 #include <cassert>
 #include <cmath>
 #include <map>
-#include <unordered_set>
 #include <set>
 
 #include <btBulletDynamicsCommon.h>
@@ -369,6 +368,9 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
     std::vector<PairEvent> events;
     std::vector<Ref<Behaviour>> receivers;
     std::vector<PhysicsBody*> written;
+    // Scratch lists of WakeNeighbours.
+    std::vector<const btCollisionObject*> wakeCandidates;
+    std::vector<const btCollisionObject*> liveObjects;
     bool delivering = false;
 };
 
@@ -434,15 +436,23 @@ void PhysicsWorld::Impl::WakeNeighbours(const PhysicsBody* b) {
     const btCollisionObject* o = b->object();
     int n = dispatcher.getNumManifolds();
     if (n == 0) return;
-    // Only wake objects still in the world: a manifold may name one that
-    // is being replaced in this same step.
-    std::unordered_set<const btCollisionObject*> live;
-    const auto& objects = world.getCollisionObjectArray();
-    for (int i = 0; i < objects.size(); ++i) live.insert(objects[i]);
+    wakeCandidates.clear();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         const btCollisionObject* other = m->getBody0() == o ? m->getBody1() : (m->getBody1() == o ? m->getBody0() : nullptr);
-        if (other && live.count(other) && !other->isStaticOrKinematicObject())
+        if (other) wakeCandidates.push_back(other);
+    }
+    if (wakeCandidates.empty()) return;
+    // Only wake objects still in the world: a manifold may name one that
+    // is being replaced in this same step, so a pointer is looked up before
+    // it is followed. The lists keep their capacity: a level change removes
+    // hundreds of bodies and builds nothing for it.
+    liveObjects.clear();
+    const auto& objects = world.getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) liveObjects.push_back(objects[i]);
+    std::sort(liveObjects.begin(), liveObjects.end());
+    for (const btCollisionObject* other : wakeCandidates) {
+        if (std::binary_search(liveObjects.begin(), liveObjects.end(), other) && !other->isStaticOrKinematicObject())
             const_cast<btCollisionObject*>(other)->activate(true);
     }
 }

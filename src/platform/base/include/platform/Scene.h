@@ -57,6 +57,7 @@ public:
 
 private:
     void DestroyTree(GameObject* obj);
+    void MarkPendingDestroy(GameObject* obj);
     void RemoveObject(GameObject* obj);
     void Compact();
     template <class F> void ForEachLive(F&& f);
@@ -66,6 +67,7 @@ private:
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     bool needsCompact_ = false;
+    std::vector<GameObject*> buildTrees_;  // trees being woken by FinishBuild
 };
 
 }  // namespace orvo

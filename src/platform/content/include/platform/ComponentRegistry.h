@@ -16,6 +16,8 @@ public:
     // Returns true so that it can initialise a static in a .cpp file.
     static bool Register(const std::string& typeName, Factory factory);
     static std::unique_ptr<Component> Create(const std::string& typeName);
+    // The factory of a type, null when unknown; it stays valid for the run.
+    static const Factory* Find(const std::string& typeName);
     static bool Has(const std::string& typeName);
     static std::vector<std::string> Names();
 };

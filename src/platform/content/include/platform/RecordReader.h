@@ -13,9 +13,13 @@
 // std::vector of any supported type, and records.
 //
 // A reader refers to the JSON value it was given and must not outlive it.
+// Readers are cheap to copy and to descend with: the JSON path of a value is
+// worked out only when a fault is reported (a level is built from thousands
+// of values and none of them needs its path unless it is wrong).
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -43,7 +47,7 @@ public:
     template <class T>
     void Read(std::string_view member, T& field) const {
         const nlohmann::json* value = Find(member);
-        if (value) RecordReader(*value, file_, MemberPath(member)).ReadValue(field);
+        if (value) Within(*value).ReadValue(field);
     }
 
     // Reads this reader's own value into `out` (the root of a file, an array element).
@@ -60,8 +64,9 @@ public:
     size_t size() const;
 
     const nlohmann::json& json() const { return *node_; }
-    const std::string& file() const { return file_; }
-    const std::string& path() const { return path_; }
+    const std::string& file() const { return origin_->file; }
+    // The JSON pointer of this value within the file (built on each call).
+    std::string path() const;
 
     // Throws ContentError for this value: "<file>: <path>: <what>".
     [[noreturn]] void Fail(std::string_view what) const;
@@ -84,8 +89,21 @@ private:
     template <class T, class A>
     struct IsVector<std::vector<T, A>> : std::true_type {};
 
+    // Where the reader was made: the file, the path of the value it was
+    // made on, and that value (the paths of values below it are found by
+    // looking for them under it).
+    struct Origin {
+        std::string file;
+        std::string path;
+        const nlohmann::json* top;
+    };
+
+    // A reader of a value somewhere below this one's origin.
+    RecordReader Within(const nlohmann::json& value) const { return RecordReader(value, origin_); }
+    RecordReader(const nlohmann::json& node, std::shared_ptr<const Origin> origin)
+        : node_(&node), origin_(std::move(origin)) {}
+
     const nlohmann::json* Find(std::string_view member) const;
-    std::string MemberPath(std::string_view member) const;
     void ExpectObject() const;
     void ExpectArray() const;
     bool ReadBool() const;
@@ -94,8 +112,7 @@ private:
     std::string ReadString() const;
 
     const nlohmann::json* node_;
-    std::string file_;
-    std::string path_;
+    std::shared_ptr<const Origin> origin_;
 };
 
 template <class T>

@@ -12,6 +12,11 @@
 // A child with "template" includes another template; its own members
 // (other than "children" and "components", which are appended) override
 // the included root's.
+//
+// The first use compiles the tree (includes merged, names, transforms and
+// component types read, every component's settings located) so that each
+// later instance is built without touching the JSON again except for the
+// components' own settings.
 #include <memory>
 #include <string>
 
@@ -25,6 +30,9 @@ class Transform;
 class Template {
 public:
     Template(std::string resourcePath, std::string file, std::shared_ptr<const nlohmann::json> root);
+    ~Template();
+    Template(const Template&) = delete;
+    Template& operator=(const Template&) = delete;
 
     const std::string& resourcePath() const { return resourcePath_; }
     const std::string& file() const { return file_; }
@@ -40,9 +48,15 @@ public:
     void Validate() const;
 
 private:
+    struct Compiled;
+    // Compiles on first use; a content fault throws and is found again on
+    // the next use (nothing half-compiled is kept).
+    const Compiled& compiled() const;
+
     std::string resourcePath_;
     std::string file_;
     std::shared_ptr<const nlohmann::json> root_;
+    mutable std::unique_ptr<const Compiled> compiled_;
 };
 
 }  // namespace orvo
