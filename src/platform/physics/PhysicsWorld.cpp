@@ -221,11 +221,15 @@ struct PairEvent {
 
 // A moving kinematic body's broadphase box reaches this many steps of its
 // last move ahead, plus a margin all round, so a running player's parts
-// refresh the tree (and look for new pairs) every few steps rather than in
-// every step. Only kinematic bodies: they meet nothing but dynamic bodies,
-// while a loose box on a dynamic body would bring it more pairs to test.
-constexpr float kKinematicReachSteps = 6.0f;
-constexpr float kKinematicBoxMargin = 0.1f;
+// refresh the tree (and look for new pairs) about once in fifty steps rather
+// than in every step: a limb swings back and forth by more than a tenth of
+// a metre, and with a margin of 0.1 m and six steps ahead it left its box
+// in one step of five. Only kinematic bodies: they meet nothing but dynamic
+// bodies and triggers, while a loose box on a dynamic body would bring it
+// more pairs to test. A looser box only lets the narrow phase look at a
+// pair earlier; what touches is decided there.
+constexpr float kKinematicReachSteps = 12.0f;
+constexpr float kKinematicBoxMargin = 0.2f;
 // A move longer than this in one step (50 m/s) is a teleport.
 constexpr float kTeleportDistance = 1.0f;
 
