@@ -1,12 +1,14 @@
-// The AI players' share of a frame, headless: the densest level (14, the
-// layout Panl11: a keeper and six footballers, 77 body parts) in play with
+// The AI players' share of a frame, headless: a dense level in play with
 // every AI player awake and running, against the same Bullet bodies stepped
 // bare in a btDiscreteDynamicsWorld built here from the very shapes, masses
-// and joints of the level. The bare world's running parts take the poses the
-// game's animation gave them in the same frame (copied outside the timing),
-// so both simulate the same motion. Both run interleaved in one loop; the
-// counters give the median frame of each in microseconds and their ratio
-// (engine and game over bare Bullet).
+// and joints of the level. Two levels: 14 (the layout Panl11: a keeper and
+// six footballers, 77 body parts), the one measured from the start, and 24
+// (Panl19: a keeper and nine footballers, the densest of the twenty
+// layouts). The bare world's running parts take the poses the game's
+// animation gave them in the same frame (copied outside the timing), so both
+// simulate the same motion. Both run interleaved in one loop; the counters
+// give the median frame of each in microseconds and their ratio (engine and
+// game over bare Bullet).
 //
 //   build/<dir>/bench_ai --benchmark_counters_tabular=true
 #include <benchmark/benchmark.h>
@@ -42,7 +44,6 @@ using namespace orvo;
 namespace {
 
 using bench::kFrame;
-constexpr int kDensestLevel = 14;
 
 double Median(std::vector<double> v) {
     if (v.empty()) return 0;
@@ -53,13 +54,13 @@ double Median(std::vector<double> v) {
 btVector3 ToBt(const Vector3& v) { return btVector3(v.x, v.y, v.z); }
 btQuaternion ToBt(const Quaternion& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
 
-// The real game from its first scene, the densest level in play, every AI
+// The real game from its first scene, the level in play, every AI
 // player woken and running at a ball held high and far beyond the goal (out
 // of reach, so nobody tackles or dives, and they run side by side).
 class Game : public bench::BenchGame {
 public:
-    Game() {
-        Play(kDensestLevel);
+    explicit Game(int levelNumber) {
+        Play(levelNumber);
         PlayerScript* ball = level()->_playerScript.get();
         ball->mainRigidbody->set_isKinematic(true);
         ball->transform()->SetPositionAndRotation(Vector3(-10, 40, 5000), Quaternion::identity());
@@ -223,11 +224,11 @@ private:
     std::vector<Runner> runners_;
 };
 
-// Arg 0: every AI player awake and running. Arg 1: every one a ragdoll at
-// rest on the pitch (both worlds settle first).
+// First argument 0: every AI player awake and running; 1: every one a
+// ragdoll at rest on the pitch (both worlds settle first). Second: the level.
 void BM_AIFrameAgainstBareBullet(benchmark::State& state) {
     const bool collapsed = state.range(0) == 1;
-    Game game;
+    Game game(static_cast<int>(state.range(1)));
     if (!game.AllRunning()) {
         state.SkipWithError("the AI players are not all running");
         return;
@@ -259,7 +260,13 @@ void BM_AIFrameAgainstBareBullet(benchmark::State& state) {
     state.counters["sleeping_parts"] = game.SleepingParts();
     state.counters["bare_sleeping"] = bare.SleepingBodies();
 }
-BENCHMARK(BM_AIFrameAgainstBareBullet)->Arg(0)->Arg(1)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AIFrameAgainstBareBullet)
+    ->Args({0, 14})
+    ->Args({1, 14})
+    ->Args({0, 24})
+    ->Args({1, 24})
+    ->Iterations(3000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -536,6 +536,42 @@ TEST_F(PhysicsTest, RaycastFindsTheNearestColliderWithinMaskAndReach) {
     EXPECT_FALSE(Physics::Raycast(Ray{{0, 10, 0}, {0, 1, 0}}, 100, hit));
 }
 
+TEST_F(PhysicsTest, RaysMeetAKinematicBodyWhereItIsAfterManySmallMoves) {
+    // Small moves stay inside the body's broadphase box, where it is moved
+    // on paper only until something looks at it: a ray must still meet the
+    // body at the pose of the last step, at its leading tip and not behind.
+    struct Case {
+        const char* what;
+        Vector3 size;
+        Vector3 stepMove;      // per step
+        float stepTurnY;       // degrees per step
+        Vector3 tip;           // probed point, in the body's own frame
+    };
+    const Case cases[] = {
+        {"sliding along x", {1, 1, 1}, {0.02f, 0, 0}, 0, {0.45f, 0.5f, 0}},
+        {"sliding back along z", {1, 1, 1}, {0, 0, -0.03f}, 0, {0, 0.5f, -0.45f}},
+        {"turning about its middle", {4, 0.2f, 0.2f}, {0, 0, 0}, 1.5f, {1.95f, 0.1f, 0}},
+    };
+    float x = 0;
+    for (const Case& c : cases) {
+        x += 50;  // each case far from the others
+        BoxCollider* bar = Box(c.what, {x, 0, 0}, c.size);
+        bar->gameObject()->AddComponent<Rigidbody>()->set_isKinematic(true);
+        Step();
+        for (int i = 1; i <= 40; ++i) {
+            bar->transform()->SetPositionAndRotation(Vector3(x, 0, 0) + c.stepMove * static_cast<float>(i),
+                                                     Quaternion::Euler(0, c.stepTurnY * i, 0));
+            Step();
+            Vector3 tip = bar->transform()->TransformPoint(Vector3(c.tip.x, 0, c.tip.z));
+            RaycastHit hit;
+            ASSERT_TRUE(Physics::Raycast(Ray{tip + Vector3(0, 10, 0), {0, -1, 0}}, 20, hit))
+                << c.what << ", step " << i << ": the ray missed the body's tip";
+            EXPECT_EQ(hit.collider, bar) << c.what;
+            EXPECT_NEAR(hit.point.y, c.tip.y, 1e-3f) << c.what << ", step " << i;
+        }
+    }
+}
+
 TEST_F(PhysicsTest, ChildCollidersFormOneBodyAndReportToBothObjects) {
     Ground();
     GameObject* cart = Object("Cart", {0, 3, 0});

@@ -166,6 +166,7 @@ std::unique_ptr<btCollisionShape> PhysicsBody::BuildColliderShape(Collider* c, c
 bool PhysicsBody::Build() {
     Transform* a = anchor();
     if (!a || colliders_.empty()) return false;
+    if (object_) CatchUp();
     ReleaseShapes();
     const Vector3 anchorPos = a->position();
     const Quaternion anchorRotInv = a->rotation().Inverse();
@@ -266,6 +267,8 @@ bool PhysicsBody::Build() {
     syncedScale = a->lossyScale();
     scaleEpoch_ = Transform::scaleEpoch();
     poseRotation_ = a->rotation();
+    posePosition_ = anchorPos;
+    deferred_ = Deferred::None;
     shapeStamp = ShapeStamp();
     needsBuild = false;
     return true;
@@ -273,6 +276,7 @@ bool PhysicsBody::Build() {
 
 void PhysicsBody::ApplySettings(const Vector3& worldGravity) {
     if (!object_) return;
+    CatchUp();
     int flags = object_->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (kind_ != Kind::Rigid) {
         flags |= isKinematicLike() ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
@@ -323,11 +327,69 @@ void PhysicsBody::ApplySettings(const Vector3& worldGravity) {
 void PhysicsBody::PlaceAtTransform() {
     Transform* a = anchor();
     if (!a || !object_) return;
-    Quaternion r = a->rotation();
-    btTransform pose(ToBt(r), ToBt(a->position() + r * com_));
+    CatchUp();
+    SetPose(a->position(), a->rotation());
+}
+
+void PhysicsBody::SetPose(const Vector3& pos, const Quaternion& rot) {
+    btTransform pose(ToBt(rot), ToBt(pos + rot * com_));
     object_->setWorldTransform(pose);
     object_->setInterpolationWorldTransform(pose);
-    poseRotation_ = r;
+    poseRotation_ = rot;
+    posePosition_ = pos;
+}
+
+void PhysicsBody::DeferKinematicMove(const Vector3& pos, const Quaternion& rot, float dt) {
+    if (!object_) return;
+    if (deferred_ == Deferred::None) {
+        fromPosition_ = posePosition_;
+        fromRotation_ = poseRotation_;
+    } else {
+        fromPosition_ = toPosition_;
+        fromRotation_ = toRotation_;
+    }
+    toPosition_ = pos;
+    toRotation_ = rot;
+    deferredDt_ = dt;
+    deferred_ = Deferred::Move;
+    kinematicMoving = true;
+}
+
+void PhysicsBody::DeferKinematicStop() {
+    if (!object_) return;
+    if (deferred_ == Deferred::None) {
+        toPosition_ = posePosition_;
+        toRotation_ = poseRotation_;
+    }
+    deferred_ = Deferred::Stop;
+    kinematicMoving = false;
+}
+
+void PhysicsBody::CatchUp() const {
+    if (deferred_ == Deferred::None) return;
+    // Bodies are never const objects: the deferred move belongs to the
+    // Bullet object, which a const look must see up to date.
+    auto* self = const_cast<PhysicsBody*>(this);
+    Deferred d = deferred_;
+    deferred_ = Deferred::None;
+    if (d == Deferred::Move) {
+        self->SetPose(fromPosition_, fromRotation_);
+        self->MoveKinematic(toPosition_, toRotation_, deferredDt_);
+    } else {
+        self->SetPose(toPosition_, toRotation_);
+        self->StopKinematic();
+    }
+}
+
+void PhysicsBody::ContactBoxAt(const Vector3& pos, const Quaternion& rot, Vector3& mn, Vector3& mx) const {
+    btTransform pose(ToBt(rot), ToBt(pos + rot * com_));
+    btVector3 low, high;
+    object_->getCollisionShape()->getAabb(pose, low, high);
+    btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    low -= threshold;
+    high += threshold;
+    mn = FromBt(low);
+    mx = FromBt(high);
 }
 
 // The world leaves kinematic bodies to us: the pose is set here, with the
@@ -335,6 +397,7 @@ void PhysicsBody::PlaceAtTransform() {
 // (and contacts report it) as if the solver had moved it.
 void PhysicsBody::MoveKinematic(const Vector3& pos, const Quaternion& rot, float dt) {
     if (!object_) return;
+    CatchUp();
     btTransform pose(ToBt(rot), ToBt(pos + rot * com_));
     btVector3 linear(0, 0, 0), angular(0, 0, 0);
     if (dt > 0) {
@@ -359,11 +422,13 @@ void PhysicsBody::MoveKinematic(const Vector3& pos, const Quaternion& rot, float
     object_->setInterpolationLinearVelocity(linear);
     object_->setInterpolationAngularVelocity(angular);
     poseRotation_ = rot;
+    posePosition_ = pos;
     kinematicMoving = true;
 }
 
 void PhysicsBody::StopKinematic() {
     if (!object_) return;
+    CatchUp();
     btVector3 zero(0, 0, 0);
     object_->setLinearVelocity(zero);
     object_->setAngularVelocity(zero);
@@ -383,19 +448,33 @@ void PhysicsBody::WriteToTransform() {
 
 Vector3 PhysicsBody::centerOfMassWorld() const {
     if (!object_) return Vector3::zero();
+    CatchUp();
     return FromBt(object_->getWorldTransform().getOrigin());
 }
 
-Vector3 PhysicsBody::linearVelocity() const { return object_ ? FromBt(object_->getLinearVelocity()) : Vector3::zero(); }
-void PhysicsBody::set_linearVelocity(const Vector3& v) {
-    if (object_) object_->setLinearVelocity(ToBt(v));
+Vector3 PhysicsBody::linearVelocity() const {
+    if (!object_) return Vector3::zero();
+    CatchUp();
+    return FromBt(object_->getLinearVelocity());
 }
-Vector3 PhysicsBody::angularVelocity() const { return object_ ? FromBt(object_->getAngularVelocity()) : Vector3::zero(); }
+void PhysicsBody::set_linearVelocity(const Vector3& v) {
+    if (!object_) return;
+    CatchUp();
+    object_->setLinearVelocity(ToBt(v));
+}
+Vector3 PhysicsBody::angularVelocity() const {
+    if (!object_) return Vector3::zero();
+    CatchUp();
+    return FromBt(object_->getAngularVelocity());
+}
 void PhysicsBody::set_angularVelocity(const Vector3& w) {
-    if (object_) object_->setAngularVelocity(ToBt(w));
+    if (!object_) return;
+    CatchUp();
+    object_->setAngularVelocity(ToBt(w));
 }
 Vector3 PhysicsBody::VelocityAtPoint(const Vector3& worldPoint) const {
     if (!object_) return Vector3::zero();
+    CatchUp();
     btVector3 rel = ToBt(worldPoint) - object_->getWorldTransform().getOrigin();
     return FromBt(object_->getVelocityInLocalPoint(rel));
 }

@@ -220,11 +220,15 @@ struct PairEvent {
 
 // A moving kinematic body's broadphase box reaches this many steps of its
 // last move ahead, plus a margin all round, so a running player's parts
-// refresh the tree (and look for new pairs) every few steps rather than in
-// every step. Only kinematic bodies: they meet nothing but dynamic bodies,
-// while a loose box on a dynamic body would bring it more pairs to test.
-constexpr float kKinematicReachSteps = 6.0f;
-constexpr float kKinematicBoxMargin = 0.1f;
+// refresh the tree (and look for new pairs) about once in fifty steps rather
+// than in every step: a limb swings back and forth by more than a tenth of
+// a metre, and with a margin of 0.1 m and six steps ahead it left its box
+// in one step of five. Only kinematic bodies: they meet nothing but dynamic
+// bodies and triggers, while a loose box on a dynamic body would bring it
+// more pairs to test. A looser box only lets the narrow phase look at a
+// pair earlier; what touches is decided there.
+constexpr float kKinematicReachSteps = 12.0f;
+constexpr float kKinematicBoxMargin = 0.2f;
 // A move longer than this in one step (50 m/s) is a teleport.
 constexpr float kTeleportDistance = 1.0f;
 
@@ -233,6 +237,12 @@ constexpr float kTeleportDistance = 1.0f;
 // only the ones that moved get a new box, where Bullet alone would read
 // every kinematic body's motion state, derive its velocity and refresh its
 // box in every step, moved or not.
+//
+// A kinematic body whose box still holds it defers its move (see
+// PhysicsBody::DeferKinematicMove) until Bullet is about to read its pose:
+// the narrow phase of its pairs, and the sweeps of fast dynamic bodies
+// (predictive contacts and continuous collision) that may reach it. Its box,
+// the only thing the broadphase reads, is kept as if it had moved.
 class KinematicByHandWorld : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
@@ -241,6 +251,63 @@ public:
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
             btRigidBody* body = m_nonStaticRigidBodies[i];
             if (!body->isKinematicObject() && body->isActive()) updateSingleAabb(body);
+        }
+    }
+    void performDiscreteCollisionDetection() override {
+        updateAabbs();
+        computeOverlappingPairs();
+        btOverlappingPairCache* pairs = m_broadphasePairCache->getOverlappingPairCache();
+        btBroadphasePairArray& array = pairs->getOverlappingPairArray();
+        for (int i = 0; i < array.size(); ++i) {
+            CatchUp(array[i].m_pProxy0);
+            CatchUp(array[i].m_pProxy1);
+        }
+        if (m_dispatcher1) m_dispatcher1->dispatchAllCollisionPairs(pairs, getDispatchInfo(), m_dispatcher1);
+    }
+    void createPredictiveContacts(btScalar dt) override {
+        CatchUpAlongSweeps(dt);
+        btDiscreteDynamicsWorld::createPredictiveContacts(dt);
+    }
+    void integrateTransforms(btScalar dt) override {
+        CatchUpAlongSweeps(dt);
+        btDiscreteDynamicsWorld::integrateTransforms(dt);
+    }
+
+    static void CatchUp(const btBroadphaseProxy* proxy) {
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (auto* b = static_cast<const PhysicsBody*>(o->getUserPointer())) b->CatchUp();
+    }
+
+private:
+    struct CatchUpInBox : btBroadphaseAabbCallback {
+        bool process(const btBroadphaseProxy* proxy) override {
+            KinematicByHandWorld::CatchUp(proxy);
+            return true;
+        }
+    };
+
+    // Bullet sweeps a body whose step is longer than its motion threshold
+    // from its pose to the predicted one, against every object whose box
+    // meets the sweep: the same test here, on the box of both poses.
+    void CatchUpAlongSweeps(btScalar dt) {
+        if (!getDispatchInfo().m_useContinuous) return;
+        CatchUpInBox callback;
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (!body->isActive() || body->isStaticOrKinematicObject() || body->getCcdSquareMotionThreshold() == 0)
+                continue;
+            btTransform predicted;
+            body->predictIntegratedTransform(dt, predicted);
+            btScalar squareMotion = (predicted.getOrigin() - body->getWorldTransform().getOrigin()).length2();
+            if (body->getCcdSquareMotionThreshold() >= squareMotion) continue;
+            btVector3 mn, mx, mn2, mx2;
+            body->getCollisionShape()->getAabb(body->getWorldTransform(), mn, mx);
+            body->getCollisionShape()->getAabb(predicted, mn2, mx2);
+            mn.setMin(mn2);
+            mx.setMax(mx2);
+            btScalar r = body->getCcdSweptSphereRadius() + 0.1f;
+            btVector3 slack(r, r, r);
+            m_broadphasePairCache->aabbTest(mn - slack, mx + slack, callback);
         }
     }
 };
@@ -332,6 +399,8 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
     void WakeNeighbours(const PhysicsBody* b);
     void UpdateBoxIfChanged(btCollisionObject* o);
     void UpdateKinematicBox(btCollisionObject* o, float dt);
+    bool KinematicBoxHolds(const PhysicsBody* b, const Vector3& pos, const Quaternion& rot);
+    void FindBodiesJointedToDynamic();
     void SyncAfterStep();
     void CollectContacts();
     void DiffContacts();
@@ -353,6 +422,7 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
     std::vector<Collider*> pendingAssign;
     std::vector<Joint*> joints;
     std::map<Joint*, JointRecord> jointRecords;
+    bool jointedToDynamicStale = true;  // joints or kinematic switches since the last look
     bool dirty = false;
     unsigned long nextBodySerial = 1;
     std::set<std::pair<const Collider*, const Collider*>> ignored;
@@ -460,6 +530,7 @@ void PhysicsWorld::Impl::WakeNeighbours(const PhysicsBody* b) {
 void PhysicsWorld::Impl::RemoveFromWorld(PhysicsBody* b) {
     Impl& w = *this;
     if (!b->inWorld) return;
+    b->CatchUp();
     w.WakeNeighbours(b);
     w.world.removeRigidBody(b->object());
     b->inWorld = false;
@@ -472,6 +543,7 @@ void PhysicsWorld::Impl::DisconnectJoint(Joint* j, std::map<Joint*, JointRecord>
     w.world.removeConstraint(it->second.constraint);
     delete it->second.constraint;
     w.jointRecords.erase(it);
+    w.jointedToDynamicStale = true;
     j->connected_ = false;
     w.dirty = true;  // reconnect when both bodies are back
 }
@@ -625,6 +697,7 @@ void PhysicsWorld::RigidbodyChanged(Rigidbody* rb, bool kinematicChanged) {
     PhysicsBody* b = rb->body_;
     if (!b || !b->object() || !b->inWorld) return;
     if (kinematicChanged) {
+        w.jointedToDynamicStale = true;
         // Bullet only takes a kinematic switch on a body outside the world;
         // re-adding also refreshes its pairs under the new filter.
         w.RemoveFromWorld(b);
@@ -763,8 +836,12 @@ void PhysicsWorld::Impl::ConnectJoint(Joint* j) {
         constraint = hinge;
     }
     if (!constraint) return;
+    // The solver reads both poses from this step on.
+    a->CatchUp();
+    if (b) b->CatchUp();
     w.world.addConstraint(constraint, !j->enableCollision());
     w.jointRecords[j] = JointRecord{constraint, a, b};
+    w.jointedToDynamicStale = true;
     j->connected_ = true;
     // Pairs found before the joint existed would keep stale contacts.
     if (b && !j->enableCollision()) w.world.refreshBroadphaseProxy(a->object());
@@ -798,8 +875,21 @@ void PhysicsWorld::Flush() {
 // --- stepping -----------------------------------------------------------
 
 
+// A kinematic body jointed to a dynamic one is read by the solver in every
+// step, so it never defers its moves.
+void PhysicsWorld::Impl::FindBodiesJointedToDynamic() {
+    for (auto& b : bodies) b->jointedToDynamic = false;
+    for (auto& [joint, rec] : jointRecords) {
+        if (!rec.b) continue;
+        if (rec.a->isDynamic()) rec.b->jointedToDynamic = true;
+        if (rec.b->isDynamic()) rec.a->jointedToDynamic = true;
+    }
+    jointedToDynamicStale = false;
+}
+
 void PhysicsWorld::Impl::SyncBeforeStep(const Vector3& gravity, float dt) {
     Impl& w = *this;
+    if (w.jointedToDynamicStale) w.FindBodiesJointedToDynamic();
     for (size_t i = 0; i < w.bodies.size(); ++i) {
         PhysicsBody* b = w.bodies[i].get();
         if (!b->inWorld) continue;
@@ -824,10 +914,17 @@ void PhysicsWorld::Impl::SyncBeforeStep(const Vector3& gravity, float dt) {
             b->stepVelocity = b->linearVelocity();
         } else if (b->isKinematicLike()) {
             if (moved) {
-                b->MoveKinematic(t->position(), t->rotation(), dt);
-                w.UpdateKinematicBox(b->object(), dt);
+                const Vector3 pos = t->position();
+                const Quaternion rot = t->rotation();
+                if (!b->jointedToDynamic && w.KinematicBoxHolds(b, pos, rot)) {
+                    b->DeferKinematicMove(pos, rot, dt);
+                } else {
+                    b->MoveKinematic(pos, rot, dt);
+                    w.UpdateKinematicBox(b->object(), dt);
+                }
             } else if (b->kinematicMoving) {
-                b->StopKinematic();
+                if (b->jointedToDynamic) b->StopKinematic();
+                else b->DeferKinematicStop();
             }
         } else if (moved) {
             b->PlaceAtTransform();
@@ -855,6 +952,22 @@ void PhysicsWorld::Impl::UpdateBoxIfChanged(btCollisionObject* o) {
     const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
     if (proxy && proxy->m_aabbMin == mn && proxy->m_aabbMax == mx) return;
     world.updateSingleAabb(o);
+}
+
+// Whether the body at this pose is still inside its broadphase box; if so
+// the broadphase hears that it still moves (as in UpdateKinematicBox).
+bool PhysicsWorld::Impl::KinematicBoxHolds(const PhysicsBody* b, const Vector3& pos, const Quaternion& rot) {
+    btBroadphaseProxy* proxy = b->object()->getBroadphaseHandle();
+    if (!proxy) return false;
+    Vector3 mn, mx;
+    b->ContactBoxAt(pos, rot, mn, mx);
+    const btVector3 have0 = proxy->m_aabbMin;
+    const btVector3 have1 = proxy->m_aabbMax;
+    if (!(mn.x >= have0.x() && mn.y >= have0.y() && mn.z >= have0.z() && mx.x <= have1.x() && mx.y <= have1.y() &&
+          mx.z <= have1.z()))
+        return false;
+    broadphase.setAabb(proxy, have0, have1, &dispatcher);
+    return true;
 }
 
 // The box a kinematic body has in the broadphase is left alone while the
@@ -1124,6 +1237,7 @@ struct ClosestHit : public btCollisionWorld::RayResultCallback {
         auto* b = static_cast<PhysicsBody*>(o->getUserPointer());
         if (!b) return false;
         if (b->isTrigger() && !hitTriggers) return false;
+        b->CatchUp();  // the ray meets it where it is
         return true;
     }
 
@@ -1208,6 +1322,8 @@ bool PhysicsWorld::LayersCollide(int a, int b) const {
 float PhysicsWorld::HingeAngle(const Joint* hinge) const {
     auto it = impl_->jointRecords.find(const_cast<Joint*>(hinge));
     if (it == impl_->jointRecords.end()) return 0;
+    it->second.a->CatchUp();
+    if (it->second.b) it->second.b->CatchUp();
     auto* h = dynamic_cast<btHingeConstraint*>(it->second.constraint);
     return h ? h->getHingeAngle() * Mathf::Rad2Deg : 0.0f;
 }

@@ -72,6 +72,19 @@ public:
     void MoveKinematic(const Vector3& pos, const Quaternion& rot, float dt);
     void StopKinematic();
     bool kinematicMoving = false;
+    // A kinematic body that nothing is looking at is moved on paper only:
+    // the step's pose is kept here and handed to Bullet (with the velocity
+    // the move would have given it) by CatchUp, when Bullet or a caller is
+    // about to look at the body. Exactly what MoveKinematic / StopKinematic
+    // would have done, one step at a time.
+    void DeferKinematicMove(const Vector3& pos, const Quaternion& rot, float dt);
+    void DeferKinematicStop();
+    void CatchUp() const;
+    bool poseDeferred() const { return deferred_ != Deferred::None; }
+    // The box ContactBox would give the body at this pose of its anchor.
+    void ContactBoxAt(const Vector3& pos, const Quaternion& rot, Vector3& mn, Vector3& mx) const;
+    // Jointed to a dynamic body: its pose counts in every step of the solver.
+    bool jointedToDynamic = false;
     void WriteToTransform();
     Vector3 centerOfMassWorld() const;
     // Radius used by continuous collision (smallest half-extent of the shape).
@@ -127,6 +140,15 @@ private:
     Vector3 com_;  // centre of mass in the anchor's rotated, unscaled frame
     float ccdRadius_ = 0.5f;
     Quaternion poseRotation_;  // rotation of the Bullet pose last set from here
+    Vector3 posePosition_;     // and the anchor position it was set from
+    void SetPose(const Vector3& pos, const Quaternion& rot);
+    enum class Deferred : unsigned char { None, Move, Stop };
+    mutable Deferred deferred_ = Deferred::None;
+    // Move: from the pose before the step's move to the step's pose, over
+    // deferredDt_. Stop: standing still at the "to" pose.
+    Vector3 fromPosition_, toPosition_;
+    Quaternion fromRotation_, toRotation_;
+    float deferredDt_ = 0;
     unsigned scaleEpoch_ = 0;  // scale epoch at which the scale was last found unchanged
 };
 
