@@ -1,6 +1,7 @@
 #include "platform/Renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #include <epoxy/gl.h>
@@ -49,6 +50,7 @@ bool Renderer::Init(const RendererSettings& settings, std::string& error) {
     edgeFilter_ = settings.edgeFilter;
     if (edgeFilter_) samples_ = 0;
     keepAlpha_ = settings.keepAlpha;
+    profile_ = settings.profilePasses;
     textures_ = std::make_unique<TextureCache>();
     meshes_ = std::make_unique<MeshPass>();
     effects_ = std::make_unique<EffectPass>();
@@ -169,7 +171,9 @@ void Renderer::RenderFrame() {
     std::vector<Camera*> cameras = Camera::allCameras();
     Camera* focus = Camera::main();
     if (!focus && !cameras.empty()) focus = cameras.front();
+    ProfileMark(-1);
     meshes_->BeginFrame(Light::main(), focus, stats_);
+    ProfileMark(kPassShadow);
 
     // With the edge filter the world's (perspective) cameras draw into the
     // filter's texture, which is filtered into the shown frame after the
@@ -213,27 +217,34 @@ void Renderer::RenderFrame() {
         }
         // A camera's canvases lie behind the meshes it draws on its layers
         // (3D pictures in screens stand in front of their panels).
+        ProfileMark(kPassClear);
         ui_->Draw(cam, *textures_, stats_);
+        ProfileMark(kPassCameraUI);
         const bool drewMeshes = meshes_->Draw(*cam, *textures_, stats_, clearDepth);
+        ProfileMark(kPassMeshes);
         effects_->Draw(*cam, stats_, clearDepth);
+        ProfileMark(kPassEffects);
         if (drewMeshes) earlierDepth = true;
         if (static_cast<int>(i) == filterAfter) {
             glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
             glViewport(0, 0, width_, height_);
             edges_->Draw(frameTexture_, width_, height_);
             glDepthMask(GL_TRUE);
+            ProfileMark(kPassEdges);
         }
     }
     const DebugDraw* debug = Engine::Current() ? Engine::Current()->FindSystem<DebugDraw>() : nullptr;
     if (debug && focus) debug_->DrawWorld(*debug, *focus, width_, height_, stats_);
     ui_->Draw(nullptr, *textures_, stats_);
     if (debug) debug_->DrawScreen(*debug, width_, height_, stats_);
+    ProfileMark(kPassOverlay);
 
     if (samples_ > 1) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
         glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
+    ProfileMark(kPassResolve);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     hasFrame_ = true;
     framesRendered_ += 1;
@@ -250,6 +261,34 @@ void Renderer::Present() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (window_.swapWaitsForDisplay()) glFinish();
     window_.Present();
+    ProfileMark(kPassPresent);
+    ProfileReport();
+}
+
+void Renderer::ProfileMark(int pass) {
+    if (!profile_) return;
+    glFinish();
+    const double now = std::chrono::duration<double, std::milli>(
+                           std::chrono::steady_clock::now().time_since_epoch()).count();
+    if (pass >= 0 && profileLast_ > 0) profileMs_[pass] += now - profileLast_;
+    profileLast_ = now;
+}
+
+void Renderer::ProfileReport() {
+    if (!profile_ || ++profileFrames_ < kProfileFrames) return;
+    static constexpr const char* kNames[kPasses] = {"shadow map", "clears", "camera UI", "meshes",
+                                                    "effects", "edge filter", "overlay UI", "resolve",
+                                                    "present"};
+    std::string line = "Render passes, ms a frame over " + std::to_string(profileFrames_) + " frames:";
+    double total = 0;
+    for (int i = 0; i < kPasses; ++i) {
+        total += profileMs_[i];
+        line += " " + std::string(kNames[i]) + " " + std::to_string(profileMs_[i] / profileFrames_).substr(0, 5) + ";";
+        profileMs_[i] = 0;
+    }
+    line += " total " + std::to_string(total / profileFrames_).substr(0, 5);
+    Log::Info(line);
+    profileFrames_ = 0;
 }
 
 bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {

@@ -39,6 +39,9 @@ struct RendererSettings {
     // cameras clear with their background's alpha and ReadPixels keeps the
     // frame's alpha. Off: every frame is opaque.
     bool keepAlpha = false;
+    // Times each pass with a glFinish around it and logs the means every
+    // few seconds of frames (the frame itself gets slower).
+    bool profilePasses = false;
 };
 
 class Renderer : public EngineSystem {
@@ -82,6 +85,10 @@ private:
     bool EnsureTargets(int width, int height, std::string& error);
     void ReleaseTargets();
     void Present();
+    // With profilePasses: waits for the driver and adds the time since the
+    // last mark to `pass` (-1: only restarts the clock).
+    void ProfileMark(int pass);
+    void ProfileReport();
 
     RenderSurface& window_;
     std::unique_ptr<TextureCache> textures_;
@@ -107,6 +114,13 @@ private:
     std::string lastError_;
     RenderStats stats_;
     long framesRendered_ = 0;
+    enum { kPassShadow, kPassClear, kPassCameraUI, kPassMeshes, kPassEffects, kPassEdges, kPassOverlay,
+           kPassResolve, kPassPresent, kPasses };
+    static constexpr int kProfileFrames = 300;
+    bool profile_ = false;
+    double profileMs_[kPasses] = {};
+    double profileLast_ = 0;
+    int profileFrames_ = 0;
 };
 
 }  // namespace orvo

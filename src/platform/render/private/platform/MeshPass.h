@@ -3,6 +3,7 @@
 // sorted by mesh and texture and drawn with one instanced call per batch,
 // lit by the main Light with ambient and a PCF-filtered shadow map. Needs a
 // current GL context for its whole life.
+#include <cstdint>
 #include <map>
 #include <functional>
 #include <memory>
@@ -46,6 +47,12 @@ public:
 
 private:
     struct GpuMesh;
+    // What a batch's program is compiled with: the pattern kind (0-4) in
+    // the low bits, then the features.
+    static constexpr uint32_t kVariantPattern = 7, kVariantLit = 8, kVariantShadowed = 16, kVariantSpecular = 32,
+                              kVariantRim = 64, kVariantNet = 128, kVariantTextured = 256;
+    static constexpr uint32_t kVariantAll = 2 | kVariantLit | kVariantShadowed | kVariantSpecular | kVariantRim |
+                                            kVariantNet | kVariantTextured;
     struct Instance {
         float model[16];
         float color[4];
@@ -62,6 +69,7 @@ private:
         int layer = 0;
         bool castShadows = true;
         bool transparent = false;
+        uint32_t variant = 0;
         Vector3 centre;
         float radius = 0;  // bounding sphere, world units
         Instance instance{};
@@ -70,6 +78,7 @@ private:
         GpuMesh* mesh = nullptr;
         const Sprite* texture = nullptr;
         bool transparent = false;
+        uint32_t variant = 0;  // the lit program's features, or for the shadow map only kVariantNet
         size_t first = 0, count = 0;
     };
     using MeshKey = std::tuple<int, int, int, int>;
@@ -91,8 +100,17 @@ private:
     void UploadInstances(const std::vector<Instance>& instances);
     void DrawBatches(RenderStats& stats, bool material, TextureCache* textures);
 
-    std::unique_ptr<ShaderProgram> lit_;
-    std::unique_ptr<ShaderProgram> depth_;
+    static std::string VariantDefines(uint32_t variant);
+    // The lit (or shadow caster) program for `variant`, built when first
+    // asked for; null (with `error`, once) when it does not build.
+    ShaderProgram* Program(uint32_t variant, bool depth, std::string& error);
+    // Uses the program and sets the frame's uniforms on it.
+    void UseProgram(ShaderProgram& program, bool material);
+
+    std::map<uint32_t, std::unique_ptr<ShaderProgram>> litPrograms_, depthPrograms_;
+    Matrix4x4 viewProj_ = Matrix4x4::identity();
+    Vector3 eye_;
+    int shadowMapSize_ = kShadowMapSize;
     std::map<MeshKey, std::unique_ptr<GpuMesh>> meshes_;
     std::vector<Item> items_;
     std::vector<Instance> scratch_;
