@@ -72,6 +72,10 @@ layout(location = 13) in vec4 iRim;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform float uNormalOffset;
+#if EDGE_ID
+uniform float uIdBase;
+flat out float vEdgeId;
+#endif
 out vec3 vWorld;
 out vec3 vNormal;
 out vec3 vObj;
@@ -106,6 +110,9 @@ void main() {
     vParams = iParams;
     vParams2 = iParams2;
     vRim = iRim;
+#if EDGE_ID
+    vEdgeId = mod(uIdBase + float(gl_InstanceID), 254.0) + 1.0;
+#endif
     gl_Position = uViewProj * world;
 }
 )";
@@ -123,6 +130,9 @@ flat in vec4 vPatternColor;
 flat in vec4 vParams;
 flat in vec4 vParams2;
 flat in vec4 vRim;
+#if EDGE_ID
+flat in float vEdgeId;
+#endif
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -264,7 +274,17 @@ void main() {
         colour = mix(colour, vRim.rgb, smoothstep(inner - w, inner + w, outward) * vRim.a);
     }
 #endif
+#if EDGE_ID
+    // Alpha names the mesh for the edge filter, which smooths only where
+    // meshes meet; 0 (the net's cords) asks it to leave the pixels alone.
+    float id = vEdgeId;
+#if NET
+    if (vNet > 0.5) id = 0.0;
+#endif
+    fragColor = vec4(colour, id / 255.0);
+#else
     fragColor = vec4(colour, base.a);
+#endif
 }
 )";
 
@@ -337,6 +357,7 @@ std::string MeshPass::VariantDefines(uint32_t variant) {
     d += "#define SHADOWED " + std::string(variant & kVariantShadowed ? "1" : "0") + "\n";
     d += "#define SPECULAR " + std::string(variant & kVariantSpecular ? "1" : "0") + "\n";
     d += "#define RIM " + std::string(variant & kVariantRim ? "1" : "0") + "\n";
+    d += "#define EDGE_ID " + std::string(variant & kVariantEdgeId ? "1" : "0") + "\n";
     return d;
 }
 
@@ -366,7 +387,7 @@ bool MeshPass::Init(std::string& error) {
 
     glGenTextures(1, &shadowTexture_);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowMapSize_, shadowMapSize_, 0, GL_DEPTH_COMPONENT,
                  GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -549,6 +570,7 @@ void MeshPass::BuildBatches(Keep keep, LodFor lodFor, bool byTexture) {
         // The shadow casters differ only in whether they cut out the net.
         uint32_t variant = byTexture ? item.variant : item.variant & kVariantNet;
         if (!shadowsActive_) variant &= ~kVariantShadowed;
+        if (edgeIds_ && byTexture && !transparent) variant |= kVariantEdgeId;
         uint64_t key = (static_cast<uint64_t>(transparent) << 63) | (static_cast<uint64_t>(variant & 0x1fff) << 50) |
                        (static_cast<uint64_t>(mesh->id & 0x3ffff) << 32) | (textureId & 0xffffffffull);
         order_.emplace_back(key, i);
@@ -618,18 +640,27 @@ void MeshPass::RenderShadowMap(const Light& light, const Camera* focus, RenderSt
     if (forward.sqrMagnitude() < 0.5f) return;
     float radius = light.shadowDistance * 0.5f;
     Vector3 centre = Vector3::zero();
+    int size = kShadowMapSize;
     if (focus) {
         Transform* t = focus->transform();
         Vector3 p = t->position(), f = t->forward();
         // Where the view meets the ground, when it does so within reach.
-        float along = f.y < -0.05f ? -p.y / f.y : light.shadowDistance;
-        centre = p + f * std::min(along, light.shadowDistance);
+        float along = std::min(f.y < -0.05f ? -p.y / f.y : light.shadowDistance, light.shadowDistance);
+        centre = p + f * along;
+        size = ShadowMapSizeFor(*focus, along, radius);
+    }
+    if (size != shadowMapSize_) {
+        shadowMapSize_ = size;
+        shadowMapValid_ = false;
+        glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glBindTexture(GL_TEXTURE_2D, 0);
     }
     Vector3 upHint = std::abs(forward.y) > 0.99f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
     Vector3 side = Vector3::Cross(forward, upHint).normalized();
     Vector3 up = Vector3::Cross(side, forward).normalized();
     // Snap the centre to whole shadow texels so that edges stay still while the camera moves.
-    float texel = 2 * radius / kShadowMapSize;
+    float texel = 2 * radius / static_cast<float>(shadowMapSize_);
     float cs = Vector3::Dot(centre, side), cu = Vector3::Dot(centre, up);
     centre += side * (std::round(cs / texel) * texel - cs) + up * (std::round(cu / texel) * texel - cu);
     float reach = std::max(radius * 2.0f, 60.0f);
@@ -639,10 +670,11 @@ void MeshPass::RenderShadowMap(const Light& light, const Camera* focus, RenderSt
     lightViewProj_ = proj * view;
 
     // Detail by the size of the caster in shadow-map texels.
-    float texelsPerUnit = kShadowMapSize / (2 * radius);
+    float texelsPerUnit = static_cast<float>(shadowMapSize_) / (2 * radius);
     BuildBatches([](const Item& item) { return item.castShadows; },
                  [&](const Item& item) { return LodForPixels(item.radius * texelsPerUnit); }, false);
     shadowsActive_ = true;
+    stats.shadowMapSize = shadowMapSize_;
     // Most frames nothing that casts a shadow moves (a level waiting for
     // the player's flick): the map of the last frame is still right.
     if (ShadowMapStillHolds()) return;
@@ -653,7 +685,7 @@ void MeshPass::RenderShadowMap(const Light& light, const Camera* focus, RenderSt
     for (const Batch& b : batches_) shadowDrawnBatches_.emplace_back(b.mesh, b.count);
     stats.shadowMapsDrawn += 1;
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glViewport(0, 0, shadowMapSize_, shadowMapSize_);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     if (scratch_.empty()) return;
@@ -666,6 +698,25 @@ void MeshPass::RenderShadowMap(const Light& light, const Camera* focus, RenderSt
     glPolygonOffset(1.5f, 3.0f);
     DrawBatches(stats, false, nullptr);
     glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+bool MeshPass::HasMeshesFor(const Camera& camera) const {
+    return std::any_of(items_.begin(), items_.end(),
+                       [&](const Item& item) { return (camera.cullingMask & (1u << (item.layer & 31))) != 0; });
+}
+
+int MeshPass::ShadowMapSizeFor(const Camera& focus, float distance, float radius) {
+    if (focus.orthographic) return kShadowMapSize;
+    // Pixels per metre where the view meets the ground; the map needs one
+    // texel for every kPixelsPerShadowTexel of them there (the filtered
+    // lookup spreads each over a few pixels), nearer pixels are finer
+    // but the shadows there are larger too.
+    const float perUnit = focus.pixelHeight() * 0.5f / std::tan(focus.fieldOfView * 0.5f * Mathf::Deg2Rad);
+    const float perMetre = perUnit / std::max(distance, 1.0f);
+    const float texels = 2.0f * radius * perMetre / kPixelsPerShadowTexel;
+    int size = kMinShadowMapSize;
+    while (size < kShadowMapSize && static_cast<float>(size) < texels) size *= 2;
+    return size;
 }
 
 bool MeshPass::ShadowMapStillHolds() const {
@@ -701,6 +752,7 @@ void MeshPass::UseProgram(ShaderProgram& p, bool material) {
 void MeshPass::DrawBatches(RenderStats& stats, bool material, TextureCache* textures) {
     uint32_t bound = ~0u;
     ShaderProgram* program = nullptr;
+    float idBase = 0;
     for (const Batch& b : batches_) {
         if (b.variant != bound) {
             bound = b.variant;
@@ -722,6 +774,12 @@ void MeshPass::DrawBatches(RenderStats& stats, bool material, TextureCache* text
             if (b.mesh->doubleSided) glDisable(GL_CULL_FACE);
             else glEnable(GL_CULL_FACE);
             if (b.texture) glBindTexture(GL_TEXTURE_2D, textures->Get(*b.texture));
+            // See-through meshes keep the mesh names beneath them.
+            if (edgeIds_) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, b.transparent ? GL_FALSE : GL_TRUE);
+            if (b.variant & kVariantEdgeId) {
+                glUniform1f(program->Uniform("uIdBase"), idBase);
+                idBase = std::fmod(idBase + static_cast<float>(b.count) + 37.0f, 254.0f);
+            }
         }
         BindInstances(*b.mesh, b.first);
         glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
@@ -757,6 +815,7 @@ bool MeshPass::Draw(const Camera& camera, TextureCache& textures, RenderStats& s
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     DrawBatches(stats, true, &textures);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);

@@ -53,6 +53,9 @@ bool Renderer::Init(const RendererSettings& settings, std::string& error) {
     profile_ = settings.profilePasses;
     textures_ = std::make_unique<TextureCache>();
     meshes_ = std::make_unique<MeshPass>();
+    // Pictures that keep their alpha cannot lend it to the filter.
+    edgeIds_ = edgeFilter_ && !keepAlpha_;
+    meshes_->SetEdgeIds(edgeIds_);
     effects_ = std::make_unique<EffectPass>();
     ui_ = std::make_unique<UIPass>();
     debug_ = std::make_unique<DebugDrawPass>();
@@ -82,6 +85,8 @@ void Renderer::ReleaseTargets() {
     if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
     if (resolveFbo_) glDeleteFramebuffers(1, &resolveFbo_);
     if (resolveColor_) glDeleteRenderbuffers(1, &resolveColor_);
+    if (resolveDepth_) glDeleteRenderbuffers(1, &resolveDepth_);
+    resolveDepth_ = 0;
     if (frameTexture_) glDeleteTextures(1, &frameTexture_);
     drawFbo_ = colorBuffer_ = depthBuffer_ = resolveFbo_ = resolveColor_ = frameTexture_ = 0;
     width_ = height_ = 0;
@@ -122,9 +127,11 @@ bool Renderer::EnsureTargets(int width, int height, std::string& error) {
         glGenFramebuffers(1, &resolveFbo_);
         glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
-        // The cameras after the filter draw on with the world's depth.
-        if (edgeFilter_)
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
+        // The cameras after the filter draw on with the world's depth; after
+        // the resolve, with a depth of their own.
+        if (!edgeFilter_) resolveDepth_ = makeBuffer(GL_DEPTH24_STENCIL8, 0, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                  edgeFilter_ ? depthBuffer_ : resolveDepth_);
         status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -171,18 +178,23 @@ void Renderer::RenderFrame() {
     std::vector<Camera*> cameras = Camera::allCameras();
     Camera* focus = Camera::main();
     if (!focus && !cameras.empty()) focus = cameras.front();
+    const DebugDraw* debug = Engine::Current() ? Engine::Current()->FindSystem<DebugDraw>() : nullptr;
     ProfileMark(-1);
     meshes_->BeginFrame(Light::main(), focus, stats_);
     ProfileMark(kPassShadow);
 
-    // With the edge filter the world's (perspective) cameras draw into the
-    // filter's texture, which is filtered into the shown frame after the
-    // last of them; everything later is drawn there sharp.
-    int filterAfter = -1;
-    if (edgeFilter_)
-        for (size_t i = 0; i < cameras.size(); ++i)
-            if (!cameras[i]->orthographic) filterAfter = static_cast<int>(i);
-    glBindFramebuffer(GL_FRAMEBUFFER, edgeFilter_ && filterAfter < 0 ? resolveFbo_ : drawFbo_);
+    // The cameras up to `smoothAfter` draw into the anti-aliased target;
+    // after it, that is resolved (or filtered) into the shown frame and
+    // the rest is drawn there sharp, without paying for samples or the
+    // filter: with the edge filter the world's (perspective) cameras are
+    // filtered, with multisampling every camera up to the last that draws
+    // meshes is multisampled (the UI's canvases over the world are not).
+    int smoothAfter = -1;
+    for (size_t i = 0; i < cameras.size(); ++i)
+        if (edgeFilter_ ? !cameras[i]->orthographic : samples_ > 1 && meshes_->HasMeshesFor(*cameras[i]))
+            smoothAfter = static_cast<int>(i);
+    const bool smoothed = edgeFilter_ || samples_ > 1;
+    glBindFramebuffer(GL_FRAMEBUFFER, smoothed && smoothAfter < 0 ? resolveFbo_ : drawFbo_);
     glViewport(0, 0, width_, height_);
     glDepthMask(GL_TRUE);
     // Every clear of the multisampled target is a pass over all its samples:
@@ -225,26 +237,31 @@ void Renderer::RenderFrame() {
         effects_->Draw(*cam, stats_, clearDepth);
         ProfileMark(kPassEffects);
         if (drewMeshes) earlierDepth = true;
-        if (static_cast<int>(i) == filterAfter) {
+        if (static_cast<int>(i) == smoothAfter && edgeFilter_) {
             glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
             glViewport(0, 0, width_, height_);
-            edges_->Draw(frameTexture_, width_, height_);
+            edges_->Draw(frameTexture_, width_, height_, edgeIds_);
             glDepthMask(GL_TRUE);
             ProfileMark(kPassEdges);
+        } else if (static_cast<int>(i) == smoothAfter) {
+            // The world's debug lines are drawn later against its depth.
+            const bool keepDepth = debug && focus;
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+            glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_,
+                              GL_COLOR_BUFFER_BIT | (keepDepth ? GL_DEPTH_BUFFER_BIT : 0), GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+            glDepthMask(GL_TRUE);
+            // Without the world's depth, a later camera's meshes clear it first.
+            earlierDepth = !keepDepth;
+            ProfileMark(kPassResolve);
         }
     }
-    const DebugDraw* debug = Engine::Current() ? Engine::Current()->FindSystem<DebugDraw>() : nullptr;
     if (debug && focus) debug_->DrawWorld(*debug, *focus, width_, height_, stats_);
     ui_->Draw(nullptr, *textures_, stats_);
     if (debug) debug_->DrawScreen(*debug, width_, height_, stats_);
     ProfileMark(kPassOverlay);
 
-    if (samples_ > 1) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
-        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    }
-    ProfileMark(kPassResolve);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     hasFrame_ = true;
     framesRendered_ += 1;

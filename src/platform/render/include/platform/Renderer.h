@@ -102,9 +102,11 @@ private:
     // The frame shown and read back when samples_ > 1 or edgeFilter_ (then
     // with depthBuffer_ too, for the cameras drawn after the filter).
     unsigned resolveFbo_ = 0, resolveColor_ = 0;
+    unsigned resolveDepth_ = 0;  // resolveFbo_'s depth when samples_ > 1
     int width_ = 0, height_ = 0;
     int samples_ = 0;
     bool edgeFilter_ = false;
+    bool edgeIds_ = false;  // the filter smooths only where meshes meet
     bool renderEveryFrame_ = true;
     bool keepAlpha_ = false;
     bool hasFrame_ = false;

@@ -26,7 +26,14 @@ class TextureCache;
 
 class MeshPass {
 public:
-    static constexpr int kShadowMapSize = 2048;
+    // The shadow map's largest and smallest side; between them it is sized
+    // to what the view needs (ShadowMapSizeFor).
+    static constexpr int kShadowMapSize = 2048, kMinShadowMapSize = 512;
+    static constexpr float kPixelsPerShadowTexel = 2.0f;
+    // The side of the shadow map for the view of `focus` meeting the
+    // ground `distance` ahead, covering `radius` around that point.
+    static int ShadowMapSizeFor(const Camera& focus, float distance, float radius);
+    int shadowMapSize() const { return shadowMapSize_; }
 
     MeshPass();
     ~MeshPass();
@@ -42,6 +49,13 @@ public:
     bool Draw(const Camera& camera, TextureCache& textures, RenderStats& stats,
               const std::function<void()>& beforeDrawing);
 
+    // Whether a mesh gathered by BeginFrame lies on the camera's layers.
+    bool HasMeshesFor(const Camera& camera) const;
+    // On: opaque meshes write a name of the mesh (1-254, 0 for the goal
+    // net's cords) into the frame's alpha instead of their opacity, for
+    // the edge filter. Off by default.
+    void SetEdgeIds(bool on) { edgeIds_ = on; }
+
     const Matrix4x4& lightViewProjection() const { return lightViewProj_; }
     bool shadowsActive() const { return shadowsActive_; }
 
@@ -50,9 +64,10 @@ private:
     // What a batch's program is compiled with: the pattern kind (0-4) in
     // the low bits, then the features.
     static constexpr uint32_t kVariantPattern = 7, kVariantLit = 8, kVariantShadowed = 16, kVariantSpecular = 32,
-                              kVariantRim = 64, kVariantNet = 128, kVariantTextured = 256;
+                              kVariantRim = 64, kVariantNet = 128, kVariantTextured = 256,
+                              kVariantEdgeId = 512;
     static constexpr uint32_t kVariantAll = 2 | kVariantLit | kVariantShadowed | kVariantSpecular | kVariantRim |
-                                            kVariantNet | kVariantTextured;
+                                            kVariantNet | kVariantTextured | kVariantEdgeId;
     struct Instance {
         float model[16];
         float color[4];
@@ -111,6 +126,7 @@ private:
     Matrix4x4 viewProj_ = Matrix4x4::identity();
     Vector3 eye_;
     int shadowMapSize_ = kShadowMapSize;
+    bool edgeIds_ = false;
     std::map<MeshKey, std::unique_ptr<GpuMesh>> meshes_;
     std::vector<Item> items_;
     std::vector<Instance> scratch_;
