@@ -29,11 +29,15 @@ in vec2 vUV;
 out vec4 fragColor;
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
-    vec4 centre = texture(uFrame, vUV);
-    vec4 nw = texture(uFrame, vUV + vec2(-1.0, -1.0) * uTexel);
-    vec4 ne = texture(uFrame, vUV + vec2(1.0, -1.0) * uTexel);
-    vec4 sw = texture(uFrame, vUV + vec2(-1.0, 1.0) * uTexel);
-    vec4 se = texture(uFrame, vUV + vec2(1.0, 1.0) * uTexel);
+    // The pixel and its diagonal neighbours are fetched whole (no
+    // filtering: they lie on pixel centres), clamped to the frame.
+    ivec2 p = ivec2(gl_FragCoord.xy);
+    ivec2 last = textureSize(uFrame, 0) - 1;
+    vec4 centre = texelFetch(uFrame, p, 0);
+    vec4 nw = texelFetch(uFrame, clamp(p + ivec2(-1, -1), ivec2(0), last), 0);
+    vec4 ne = texelFetch(uFrame, clamp(p + ivec2(1, -1), ivec2(0), last), 0);
+    vec4 sw = texelFetch(uFrame, clamp(p + ivec2(-1, 1), ivec2(0), last), 0);
+    vec4 se = texelFetch(uFrame, clamp(p + ivec2(1, 1), ivec2(0), last), 0);
     if (uByMesh == 1) {
         // Alpha names the mesh each pixel shows: within one mesh the detail
         // (a ball's panels, a shirt's stripes, the pitch's bands) is

@@ -138,7 +138,6 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uShadowStrength;
 uniform sampler2DShadow uShadowMap;
-uniform float uShadowTexel;
 uniform sampler2D uTex;
 uniform vec3 uCameraPos;
 out vec4 fragColor;
@@ -213,12 +212,10 @@ float patternAmount(int kind, int space, float scale) {
 float shadowVisibility() {
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float t = uShadowTexel;
-    float s = texture(uShadowMap, vec3(p.xy + vec2(-0.75, -0.75) * t, p.z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(0.75, -0.75) * t, p.z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(-0.75, 0.75) * t, p.z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(0.75, 0.75) * t, p.z));
-    return s * 0.25;
+    // One lookup, filtered by the sampler over the 2 × 2 nearest texels:
+    // four spread lookups looked the same at the map's size and cost a
+    // software rasterizer a fifth of the frame.
+    return texture(uShadowMap, p);
 }
 
 // The features a batch uses are compiled in (PATTERN_KIND, NET, TEXTURED,
@@ -743,7 +740,6 @@ void MeshPass::UseProgram(ShaderProgram& p, bool material) {
     glUniform3fv(p.Uniform("uLightColor"), 1, lightColor_);
     glUniform3fv(p.Uniform("uAmbient"), 1, ambient_);
     glUniform1f(p.Uniform("uShadowStrength"), shadowStrength_);
-    glUniform1f(p.Uniform("uShadowTexel"), 1.0f / static_cast<float>(shadowMapSize_));
     glUniform3f(p.Uniform("uCameraPos"), eye_.x, eye_.y, eye_.z);
     glUniform1i(p.Uniform("uShadowMap"), 1);
     glUniform1i(p.Uniform("uTex"), 0);
