@@ -45,6 +45,11 @@ Renderer::~Renderer() {
 bool Renderer::Init(const RendererSettings& settings, std::string& error) {
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    // A multisampled frame can be resolved only into a single-sampled one.
+    GLint windowSamples = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &windowSamples);
+    windowSingleSampled_ = windowSamples == 0;
     samples_ = std::clamp(settings.msaaSamples, 0, static_cast<int>(maxSamples));
     if (samples_ == 1) samples_ = 0;
     edgeFilter_ = settings.edgeFilter;
@@ -190,11 +195,18 @@ void Renderer::RenderFrame() {
     // filtered, with multisampling every camera up to the last that draws
     // meshes is multisampled (the UI's canvases over the world are not).
     int smoothAfter = -1;
+    // A multisampled frame is resolved straight into the window when it
+    // is shown there at its size: the shown frame is then drawn once, not
+    // copied again to present it. The world's debug lines need its depth,
+    // which only the offscreen frame keeps.
+    frameInWindow_ = kDirectToWindow && samples_ > 1 && !keepAlpha_ && window_.visible() && windowSingleSampled_ &&
+                     window_.drawableWidth() == width_ && window_.drawableHeight() == height_ && !(debug && focus);
+    const unsigned shown = frameInWindow_ ? 0 : resolveFbo_;
     for (size_t i = 0; i < cameras.size(); ++i)
         if (edgeFilter_ ? !cameras[i]->orthographic : samples_ > 1 && meshes_->HasMeshesFor(*cameras[i]))
             smoothAfter = static_cast<int>(i);
     const bool smoothed = edgeFilter_ || samples_ > 1;
-    glBindFramebuffer(GL_FRAMEBUFFER, smoothed && smoothAfter < 0 ? resolveFbo_ : drawFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, smoothed && smoothAfter < 0 ? shown : drawFbo_);
     glViewport(0, 0, width_, height_);
     glDepthMask(GL_TRUE);
     // Every clear of the multisampled target is a pass over all its samples:
@@ -247,10 +259,10 @@ void Renderer::RenderFrame() {
             // The world's debug lines are drawn later against its depth.
             const bool keepDepth = debug && focus;
             glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shown);
             glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_,
                               GL_COLOR_BUFFER_BIT | (keepDepth ? GL_DEPTH_BUFFER_BIT : 0), GL_NEAREST);
-            glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+            glBindFramebuffer(GL_FRAMEBUFFER, shown);
             glDepthMask(GL_TRUE);
             // Without the world's depth, a later camera's meshes clear it first.
             earlierDepth = !keepDepth;
@@ -271,13 +283,17 @@ void Renderer::Finish() { glFinish(); }
 
 void Renderer::Present() {
     if (!hasFrame_) return;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_ ? resolveFbo_ : drawFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    int w = window_.drawableWidth(), h = window_.drawableHeight();
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!frameInWindow_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_ ? resolveFbo_ : drawFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        int w = window_.drawableWidth(), h = window_.drawableHeight();
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
     if (window_.swapWaitsForDisplay()) glFinish();
     window_.Present();
+    // The window's frame is gone once shown: nothing is left to read back.
+    if (frameInWindow_) hasFrame_ = false;
     ProfileMark(kPassPresent);
     ProfileReport();
 }
@@ -313,7 +329,7 @@ bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
     width = width_;
     height = height_;
     std::vector<uint8_t> raw(static_cast<size_t>(width) * height * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_ ? resolveFbo_ : drawFbo_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frameInWindow_ ? 0 : resolveFbo_ ? resolveFbo_ : drawFbo_);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

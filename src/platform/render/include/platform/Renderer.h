@@ -107,6 +107,16 @@ private:
     int samples_ = 0;
     bool edgeFilter_ = false;
     bool edgeIds_ = false;  // the filter smooths only where meshes meet
+    // The last frame was resolved into the window's own framebuffer (and
+    // is read back from there until it is shown).
+    bool frameInWindow_ = false;
+    bool windowSingleSampled_ = false;
+#ifdef __EMSCRIPTEN__
+    // A browser's canvas may be multisampled or cleared behind our back.
+    static constexpr bool kDirectToWindow = false;
+#else
+    static constexpr bool kDirectToWindow = true;
+#endif
     bool renderEveryFrame_ = true;
     bool keepAlpha_ = false;
     bool hasFrame_ = false;
