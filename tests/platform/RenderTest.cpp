@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -149,6 +150,25 @@ TEST_F(RenderTest, TheShadowMapIsDrawnAgainOnlyWhenACasterMoved) {
     Frame back = Render();
     EXPECT_EQ(renderer_->lastStats().shadowMapsDrawn, 1);
     EXPECT_EQ(back.rgba, first.rgba) << "the shadow is back where it was";
+}
+
+// The shadow map is as fine as the view needs where it meets the ground:
+// a wide view sees the ground coarsely and gets a smaller map (less to
+// clear and draw each frame), a narrow one the largest.
+TEST_F(RenderTest, TheShadowMapIsAsFineAsTheViewNeeds) {
+    std::vector<int> sizes;
+    for (float fov : {150.0f, 100.0f, 60.0f, 25.0f, 5.0f}) {
+        camera_->fieldOfView = fov;
+        Frame frame = Render();
+        const int size = renderer_->lastStats().shadowMapSize;
+        EXPECT_TRUE(size == 512 || size == 1024 || size == 2048) << "field of view " << fov << ": " << size;
+        if (!sizes.empty() && size != sizes.back())
+            EXPECT_EQ(renderer_->lastStats().shadowMapsDrawn, 1) << "a map of a new size is drawn anew";
+        sizes.push_back(size);
+    }
+    EXPECT_TRUE(std::is_sorted(sizes.begin(), sizes.end())) << ::testing::PrintToString(sizes);
+    EXPECT_LT(sizes.front(), sizes.back()) << ::testing::PrintToString(sizes);
+    EXPECT_EQ(sizes.back(), 2048);
 }
 
 TEST_F(RenderTest, TheEdgeFilterSmoothsTheWorldsEdgesAndLeavesTheRestAlone) {
@@ -305,6 +325,54 @@ TEST_F(PatternRenderTest, EachBallPatternMarksTheBallDifferently) {
     for (size_t i = 1; i < dark.size(); ++i) {
         EXPECT_GT(dark[i], 0.04f) << "pattern " << i << " leaves the ball plain";
         EXPECT_LT(dark[i], 0.75f) << "pattern " << i << " covers the ball";
+    }
+}
+
+// The edge filter smooths where meshes meet (a ball's outline on the grass)
+// and leaves what lies within one mesh as drawn: a ball's panels, stripes
+// and dots are already smooth and would only go soft.
+TEST_F(PatternRenderTest, TheEdgeFilterSmoothsOutlinesAndLeavesEachBallsPatternSharp) {
+    GameObject* root = Resources::Instantiate("Prefabs/Render/Patterns");
+    ASSERT_NE(root, nullptr);
+    game_.Frames(1);
+    auto frameOf = [&](bool edgeFilter) {
+        RendererSettings rs;
+        rs.msaaSamples = 0;
+        rs.edgeFilter = edgeFilter;
+        std::string error;
+        auto r = Renderer::Create(*window_, rs, error);
+        EXPECT_TRUE(r) << error;
+        Frame f;
+        if (!r) return f;
+        r->RenderFrame();
+        EXPECT_TRUE(r->ReadPixels(f.rgba, f.width, f.height));
+        return f;
+    };
+    const Frame sharp = frameOf(false), smooth = frameOf(true);
+    ASSERT_FALSE(sharp.rgba.empty());
+    ASSERT_EQ(sharp.rgba.size(), smooth.rgba.size());
+    for (const char* name : {"Ball_stripes", "Ball_panels", "Ball_checker", "Ball_dots"}) {
+        Transform* ball = root->transform()->Find(name);
+        const Vector3 c = Camera::main()->WorldToScreenPoint(ball->position());
+        const Vector3 edge = Camera::main()->WorldToScreenPoint(ball->position() + Vector3(0.8f, 0, 0));
+        const float radius = edge.x - c.x;
+        int inside = 0, insideChanged = 0, rim = 0, rimChanged = 0;
+        for (int y = static_cast<int>(c.y - radius * 1.3f); y <= static_cast<int>(c.y + radius * 1.3f); ++y)
+            for (int x = static_cast<int>(c.x - radius * 1.3f); x <= static_cast<int>(c.x + radius * 1.3f); ++x) {
+                if (x < 0 || y < 0 || x >= sharp.width || y >= sharp.height) continue;
+                const float d = std::hypot(static_cast<float>(x) - c.x, static_cast<float>(y) - c.y) / radius;
+                const bool changed = std::memcmp(sharp.At(x, y), smooth.At(x, y), 3) != 0;
+                if (d < 0.75f) {
+                    ++inside;
+                    insideChanged += changed;
+                } else if (d > 0.9f && d < 1.1f) {
+                    ++rim;
+                    rimChanged += changed;
+                }
+            }
+        ASSERT_GT(inside, 50) << name;
+        EXPECT_EQ(insideChanged, 0) << name << ": the pattern within the ball went soft";
+        EXPECT_GT(rimChanged, rim / 10) << name << ": the outline was not smoothed";
     }
 }
 

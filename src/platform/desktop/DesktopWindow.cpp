@@ -36,6 +36,8 @@ bool DesktopWindow::StartDrawing(std::string& error) {
                          " is none of msaa4, msaa2, edge, none: the default is used");
         }
     }
+    // ORVO_RENDER_PROFILE=1 logs what each pass of a frame costs.
+    if (const char* profile = std::getenv("ORVO_RENDER_PROFILE")) settings.profilePasses = std::string(profile) == "1";
     renderer_ = Renderer::Create(*window_, settings, error);
     return renderer_ != nullptr;
 }

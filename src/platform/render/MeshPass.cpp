@@ -9,6 +9,7 @@
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/Light.h"
+#include "platform/Log.h"
 #include "platform/Mathf.h"
 #include "platform/MeshGeometry.h"
 #include "platform/MeshRenderer.h"
@@ -24,6 +25,7 @@ struct MeshPass::GpuMesh {
     VertexArray array;
     GLsizei indexCount = 0;
     bool doubleSided = false;
+    bool hasNet = false;  // some of its triangles are net cords
 };
 
 namespace {
@@ -70,6 +72,10 @@ layout(location = 13) in vec4 iRim;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform float uNormalOffset;
+#if EDGE_ID
+uniform float uIdBase;
+flat out float vEdgeId;
+#endif
 out vec3 vWorld;
 out vec3 vNormal;
 out vec3 vObj;
@@ -92,14 +98,21 @@ void main() {
     vObj = aPos;
     vUV = aUV;
     vNet = aNet;
+#if SHADOWED
     vec3 n = normalize(vNormal + vec3(0.0, 1e-6, 0.0));
     vShadow = uLightViewProj * vec4(world.xyz + n * uNormalOffset, 1.0);
+#else
+    vShadow = vec4(0.0);
+#endif
     vColor = iColor;
     vEmission = iEmission;
     vPatternColor = iPatternColor;
     vParams = iParams;
     vParams2 = iParams2;
     vRim = iRim;
+#if EDGE_ID
+    vEdgeId = mod(uIdBase + float(gl_InstanceID), 254.0) + 1.0;
+#endif
     gl_Position = uViewProj * world;
 }
 )";
@@ -117,15 +130,15 @@ flat in vec4 vPatternColor;
 flat in vec4 vParams;
 flat in vec4 vParams2;
 flat in vec4 vRim;
+#if EDGE_ID
+flat in float vEdgeId;
+#endif
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uShadowStrength;
-uniform int uShadowsOn;
 uniform sampler2DShadow uShadowMap;
-uniform float uShadowTexel;
 uniform sampler2D uTex;
-uniform int uHasTex;
 uniform vec3 uCameraPos;
 out vec4 fragColor;
 
@@ -148,15 +161,17 @@ float band(float s) {
     return smoothstep(0.5 - w, 0.5 + w, t);
 }
 
+#if PATTERN_KIND != 0
 float patternAmount(int kind, int space, float scale) {
-    if (kind == 0) return 0.0;
     vec3 p = vParams2.z > 0.5 ? vWorld : vObj;
     vec3 d = normalize(p + vec3(1e-6));
-    if (kind == 1) {
+#if PATTERN_KIND == 1
+    {
         float a = space == 1 ? p.z : p.y;
         return band(a * scale);
     }
-    if (kind == 3) {
+#elif PATTERN_KIND == 3
+    {
         vec2 c;
         if (space == 1) c = p.xz * scale;
         else if (space == 2) c = p.xy * scale;
@@ -164,6 +179,7 @@ float patternAmount(int kind, int space, float scale) {
         float bx = band(c.x), by = band(c.y);
         return bx * (1.0 - by) + by * (1.0 - bx);
     }
+#else
     float bestV = -1.0;
     for (int i = 0; i < 12; ++i) bestV = max(bestV, dot(d, kVertices[i]));
     float bestF = -1.0, secondF = -1.0;
@@ -189,57 +205,83 @@ float patternAmount(int kind, int space, float scale) {
         return smoothstep(-w, w, e);
     }
     return 0.0;
+#endif
 }
+#endif
 
 float shadowVisibility() {
-    if (uShadowsOn == 0 || vParams.w < 0.5) return 1.0;
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float t = uShadowTexel;
-    float s = texture(uShadowMap, vec3(p.xy + vec2(-0.75, -0.75) * t, p.z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(0.75, -0.75) * t, p.z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(-0.75, 0.75) * t, p.z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(0.75, 0.75) * t, p.z));
-    return s * 0.25;
+    // One lookup, filtered by the sampler over the 2 × 2 nearest texels:
+    // four spread lookups looked the same at the map's size and cost a
+    // software rasterizer a fifth of the frame.
+    return texture(uShadowMap, p);
 }
 
+// The features a batch uses are compiled in (PATTERN_KIND, NET, TEXTURED,
+// LIT, SHADOWED, SPECULAR, RIM): a software rasterizer runs both sides of
+// every branch for each block of pixels, so code that a mesh does not use
+// would cost it as much as code it does.
 void main() {
-    // vNet and the pattern kind are constant over each triangle, so the
-    // derivatives inside these branches stay well defined.
+#if NET
+    // vNet is constant over each triangle, so the derivatives stay well defined.
     if (vNet > 0.5 && netCoverage(vUV, fwidth(vUV)) < ditherThreshold(gl_FragCoord.xy)) discard;
-    float pattern = patternAmount(int(vParams.x + 0.5), int(vParams2.x + 0.5), vParams.y);
+#endif
     vec4 base = vColor;
-    if (uHasTex == 1) base *= texture(uTex, vec2(vUV.x, 1.0 - vUV.y));
+#if TEXTURED
+    base *= texture(uTex, vec2(vUV.x, 1.0 - vUV.y));
+#endif
+#if PATTERN_KIND != 0
+    float pattern = patternAmount(PATTERN_KIND, int(vParams2.x + 0.5), vParams.y);
     base.rgb = mix(base.rgb, vPatternColor.rgb, pattern * vPatternColor.a);
+#endif
     vec3 colour = base.rgb;
-    if (vParams.z > 0.5) {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        float ndl = max(dot(n, uToLight), 0.0);
-        float visible = ndl > 0.0 ? mix(1.0, shadowVisibility(), uShadowStrength) : 1.0;
-        vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
-        colour = base.rgb * (ambient + uLightColor * ndl * visible);
-        float smoothness = vParams2.y;
-        if (smoothness > 0.0 && ndl > 0.0) {
-            vec3 h = normalize(uToLight + normalize(uCameraPos - vWorld));
-            float specular = pow(max(dot(n, h), 0.0), mix(8.0, 128.0, smoothness)) * smoothness * 0.6;
-            colour += uLightColor * specular * visible;
-        }
+#if LIT
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    float ndl = max(dot(n, uToLight), 0.0);
+#if SHADOWED
+    float visible = ndl > 0.0 ? mix(1.0, shadowVisibility(), uShadowStrength) : 1.0;
+#else
+    float visible = 1.0;
+#endif
+    vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
+    colour = base.rgb * (ambient + uLightColor * ndl * visible);
+#if SPECULAR
+    float smoothness = vParams2.y;
+    if (ndl > 0.0) {
+        vec3 h = normalize(uToLight + normalize(uCameraPos - vWorld));
+        float specular = pow(max(dot(n, h), 0.0), mix(8.0, 128.0, smoothness)) * smoothness * 0.6;
+        colour += uLightColor * specular * visible;
     }
+#endif
+#endif
     colour += vEmission.rgb * vEmission.a;
-    if (vRim.a > 0.0) {
+#if RIM
+    {
         // The rim follows the silhouette: how far out from the middle of
         // the outline this point lies, as a share of the radius (exact for
         // a sphere), so the ring keeps its share of the ball at any size.
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        float facing = clamp(dot(n, normalize(uCameraPos - vWorld)), 0.0, 1.0);
+        vec3 rn = normalize(vNormal);
+        if (!gl_FrontFacing) rn = -rn;
+        float facing = clamp(dot(rn, normalize(uCameraPos - vWorld)), 0.0, 1.0);
         float outward = sqrt(1.0 - facing * facing);
         float inner = 1.0 - vParams2.w;
         float w = max(fwidth(outward), 1e-3);
         colour = mix(colour, vRim.rgb, smoothstep(inner - w, inner + w, outward) * vRim.a);
     }
+#endif
+#if EDGE_ID
+    // Alpha names the mesh for the edge filter, which smooths only where
+    // meshes meet; 0 (the net's cords) asks it to leave the pixels alone.
+    float id = vEdgeId;
+#if NET
+    if (vNet > 0.5) id = 0.0;
+#endif
+    fragColor = vec4(colour, id / 255.0);
+#else
     fragColor = vec4(colour, base.a);
+#endif
 }
 )";
 
@@ -265,7 +307,9 @@ const char* kDepthFragment = R"(
 in vec2 vUV;
 in float vNet;
 void main() {
+#if NET
     if (vNet > 0.5 && netCoverage(vUV, fwidth(vUV)) < ditherThreshold(gl_FragCoord.xy)) discard;
+#endif
 }
 )";
 
@@ -302,16 +346,45 @@ MeshPass::~MeshPass() {
     if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
 }
 
+std::string MeshPass::VariantDefines(uint32_t variant) {
+    std::string d = "#define PATTERN_KIND " + std::to_string(variant & kVariantPattern) + "\n";
+    d += "#define NET " + std::string(variant & kVariantNet ? "1" : "0") + "\n";
+    d += "#define TEXTURED " + std::string(variant & kVariantTextured ? "1" : "0") + "\n";
+    d += "#define LIT " + std::string(variant & kVariantLit ? "1" : "0") + "\n";
+    d += "#define SHADOWED " + std::string(variant & kVariantShadowed ? "1" : "0") + "\n";
+    d += "#define SPECULAR " + std::string(variant & kVariantSpecular ? "1" : "0") + "\n";
+    d += "#define RIM " + std::string(variant & kVariantRim ? "1" : "0") + "\n";
+    d += "#define EDGE_ID " + std::string(variant & kVariantEdgeId ? "1" : "0") + "\n";
+    return d;
+}
+
+ShaderProgram* MeshPass::Program(uint32_t variant, bool depth, std::string& error) {
+    auto& programs = depth ? depthPrograms_ : litPrograms_;
+    auto it = programs.find(variant);
+    if (it != programs.end()) return it->second.get();
+    auto program = std::make_unique<ShaderProgram>();
+    const std::string defines = VariantDefines(variant);
+    std::string name = depth ? "shadow depth" : "lit mesh";
+    if (variant != (depth ? kVariantNet : kVariantAll)) name += " " + std::to_string(variant);
+    const bool built = depth ? program->Build(name, defines + kDepthVertex, defines + kNetSource + kDepthFragment, error)
+                             : program->Build(name, defines + kLitVertex, defines + kNetSource + kLitFragment, error);
+    // A program that does not build stays null: the batches that need it
+    // are left out rather than built again every frame.
+    ShaderProgram* raw = built ? program.get() : nullptr;
+    programs[variant] = built ? std::move(program) : nullptr;
+    return raw;
+}
+
 bool MeshPass::Init(std::string& error) {
-    lit_ = std::make_unique<ShaderProgram>();
-    if (!lit_->Build("lit mesh", kLitVertex, std::string(kNetSource) + kLitFragment, error)) return false;
-    depth_ = std::make_unique<ShaderProgram>();
-    if (!depth_->Build("shadow depth", kDepthVertex, std::string(kNetSource) + kDepthFragment, error)) return false;
+    // Every feature at once and both shadow casters: what does not build
+    // shows at once, not when a level first uses it.
+    if (!Program(kVariantAll, false, error) || !Program(0, true, error) || !Program(kVariantNet, true, error))
+        return false;
     glGenBuffers(1, &instanceBuffer_);
 
     glGenTextures(1, &shadowTexture_);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowMapSize_, shadowMapSize_, 0, GL_DEPTH_COMPONENT,
                  GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -339,6 +412,7 @@ MeshPass::GpuMesh* MeshPass::Upload(const MeshKey& key, const MeshGeometry& g) {
     mesh->id = nextMeshId_++;
     mesh->indexCount = static_cast<GLsizei>(g.indices.size());
     mesh->doubleSided = g.doubleSided;
+    mesh->hasNet = std::any_of(g.vertices.begin(), g.vertices.end(), [](const MeshVertex& v) { return v.net > 0.5f; });
     mesh->array.Create(sizeof(MeshVertex),
                        {{0, 3, offsetof(MeshVertex, position)},
                         {1, 3, offsetof(MeshVertex, normal)},
@@ -458,6 +532,14 @@ void MeshPass::Collect() {
         Copy(item.instance.color, r->color);
         Copy(item.instance.emission, r->emission);
         Copy(item.instance.patternColor, r->patternColor);
+        const int pattern = static_cast<int>(r->pattern);
+        item.variant = pattern > 0 && pattern <= 4 ? static_cast<uint32_t>(pattern) : 0u;
+        if (r->lit) item.variant |= kVariantLit;
+        if (r->lit && r->receiveShadows) item.variant |= kVariantShadowed;
+        if (r->lit && r->smoothness > 0.0f) item.variant |= kVariantSpecular;
+        if (r->rimColor.a > 0.0f) item.variant |= kVariantRim;
+        if (item.lods[0]->hasNet) item.variant |= kVariantNet;
+        if (item.texture) item.variant |= kVariantTextured;
         item.instance.params[0] = static_cast<float>(r->pattern);
         item.instance.params[1] = r->patternScale;
         item.instance.params[2] = r->lit ? 1.0f : 0.0f;
@@ -482,8 +564,12 @@ void MeshPass::BuildBatches(Keep keep, LodFor lodFor, bool byTexture) {
         chosen_[i] = mesh;
         uint64_t textureId = byTexture && item.texture ? item.texture->id() : 0;
         bool transparent = byTexture && item.transparent;
-        uint64_t key = (static_cast<uint64_t>(transparent) << 63) | (static_cast<uint64_t>(mesh->id & 0x7fffff) << 40) |
-                       (textureId & 0xffffffffffull);
+        // The shadow casters differ only in whether they cut out the net.
+        uint32_t variant = byTexture ? item.variant : item.variant & kVariantNet;
+        if (!shadowsActive_) variant &= ~kVariantShadowed;
+        if (edgeIds_ && byTexture && !transparent) variant |= kVariantEdgeId;
+        uint64_t key = (static_cast<uint64_t>(transparent) << 63) | (static_cast<uint64_t>(variant & 0x1fff) << 50) |
+                       (static_cast<uint64_t>(mesh->id & 0x3ffff) << 32) | (textureId & 0xffffffffull);
         order_.emplace_back(key, i);
     }
     std::stable_sort(order_.begin(), order_.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
@@ -494,7 +580,7 @@ void MeshPass::BuildBatches(Keep keep, LodFor lodFor, bool byTexture) {
         const Item& item = items_[index];
         if (batches_.empty() || key != lastKey) {
             batches_.push_back({chosen_[index], byTexture ? item.texture : nullptr, byTexture && item.transparent,
-                                scratch_.size(), 0});
+                                static_cast<uint32_t>((key >> 50) & 0x1fff), scratch_.size(), 0});
             lastKey = key;
         }
         scratch_.push_back(item.instance);
@@ -551,18 +637,27 @@ void MeshPass::RenderShadowMap(const Light& light, const Camera* focus, RenderSt
     if (forward.sqrMagnitude() < 0.5f) return;
     float radius = light.shadowDistance * 0.5f;
     Vector3 centre = Vector3::zero();
+    int size = kShadowMapSize;
     if (focus) {
         Transform* t = focus->transform();
         Vector3 p = t->position(), f = t->forward();
         // Where the view meets the ground, when it does so within reach.
-        float along = f.y < -0.05f ? -p.y / f.y : light.shadowDistance;
-        centre = p + f * std::min(along, light.shadowDistance);
+        float along = std::min(f.y < -0.05f ? -p.y / f.y : light.shadowDistance, light.shadowDistance);
+        centre = p + f * along;
+        size = ShadowMapSizeFor(*focus, along, radius);
+    }
+    if (size != shadowMapSize_) {
+        shadowMapSize_ = size;
+        shadowMapValid_ = false;
+        glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+        glBindTexture(GL_TEXTURE_2D, 0);
     }
     Vector3 upHint = std::abs(forward.y) > 0.99f ? Vector3(0, 0, 1) : Vector3(0, 1, 0);
     Vector3 side = Vector3::Cross(forward, upHint).normalized();
     Vector3 up = Vector3::Cross(side, forward).normalized();
     // Snap the centre to whole shadow texels so that edges stay still while the camera moves.
-    float texel = 2 * radius / kShadowMapSize;
+    float texel = 2 * radius / static_cast<float>(shadowMapSize_);
     float cs = Vector3::Dot(centre, side), cu = Vector3::Dot(centre, up);
     centre += side * (std::round(cs / texel) * texel - cs) + up * (std::round(cu / texel) * texel - cu);
     float reach = std::max(radius * 2.0f, 60.0f);
@@ -572,10 +667,11 @@ void MeshPass::RenderShadowMap(const Light& light, const Camera* focus, RenderSt
     lightViewProj_ = proj * view;
 
     // Detail by the size of the caster in shadow-map texels.
-    float texelsPerUnit = kShadowMapSize / (2 * radius);
+    float texelsPerUnit = static_cast<float>(shadowMapSize_) / (2 * radius);
     BuildBatches([](const Item& item) { return item.castShadows; },
                  [&](const Item& item) { return LodForPixels(item.radius * texelsPerUnit); }, false);
     shadowsActive_ = true;
+    stats.shadowMapSize = shadowMapSize_;
     // Most frames nothing that casts a shadow moves (a level waiting for
     // the player's flick): the map of the last frame is still right.
     if (ShadowMapStillHolds()) return;
@@ -586,7 +682,7 @@ void MeshPass::RenderShadowMap(const Light& light, const Camera* focus, RenderSt
     for (const Batch& b : batches_) shadowDrawnBatches_.emplace_back(b.mesh, b.count);
     stats.shadowMapsDrawn += 1;
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glViewport(0, 0, shadowMapSize_, shadowMapSize_);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     if (scratch_.empty()) return;
@@ -597,10 +693,27 @@ void MeshPass::RenderShadowMap(const Light& light, const Camera* focus, RenderSt
     glDisable(GL_BLEND);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
-    depth_->Use();
-    glUniformMatrix4fv(depth_->Uniform("uLightViewProj"), 1, GL_FALSE, lightViewProj_.data());
     DrawBatches(stats, false, nullptr);
     glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+bool MeshPass::HasMeshesFor(const Camera& camera) const {
+    return std::any_of(items_.begin(), items_.end(),
+                       [&](const Item& item) { return (camera.cullingMask & (1u << (item.layer & 31))) != 0; });
+}
+
+int MeshPass::ShadowMapSizeFor(const Camera& focus, float distance, float radius) {
+    if (focus.orthographic) return kShadowMapSize;
+    // Pixels per metre where the view meets the ground; the map needs one
+    // texel for every kPixelsPerShadowTexel of them there (the filtered
+    // lookup spreads each over a few pixels), nearer pixels are finer
+    // but the shadows there are larger too.
+    const float perUnit = focus.pixelHeight() * 0.5f / std::tan(focus.fieldOfView * 0.5f * Mathf::Deg2Rad);
+    const float perMetre = perUnit / std::max(distance, 1.0f);
+    const float texels = 2.0f * radius * perMetre / kPixelsPerShadowTexel;
+    int size = kMinShadowMapSize;
+    while (size < kShadowMapSize && static_cast<float>(size) < texels) size *= 2;
+    return size;
 }
 
 bool MeshPass::ShadowMapStillHolds() const {
@@ -614,8 +727,37 @@ bool MeshPass::ShadowMapStillHolds() const {
            std::memcmp(shadowDrawnInstances_.data(), scratch_.data(), scratch_.size() * sizeof(Instance)) == 0;
 }
 
+void MeshPass::UseProgram(ShaderProgram& p, bool material) {
+    p.Use();
+    if (!material) {
+        glUniformMatrix4fv(p.Uniform("uLightViewProj"), 1, GL_FALSE, lightViewProj_.data());
+        return;
+    }
+    glUniformMatrix4fv(p.Uniform("uViewProj"), 1, GL_FALSE, viewProj_.data());
+    glUniformMatrix4fv(p.Uniform("uLightViewProj"), 1, GL_FALSE, lightViewProj_.data());
+    glUniform1f(p.Uniform("uNormalOffset"), 0.02f);
+    glUniform3f(p.Uniform("uToLight"), toLight_.x, toLight_.y, toLight_.z);
+    glUniform3fv(p.Uniform("uLightColor"), 1, lightColor_);
+    glUniform3fv(p.Uniform("uAmbient"), 1, ambient_);
+    glUniform1f(p.Uniform("uShadowStrength"), shadowStrength_);
+    glUniform3f(p.Uniform("uCameraPos"), eye_.x, eye_.y, eye_.z);
+    glUniform1i(p.Uniform("uShadowMap"), 1);
+    glUniform1i(p.Uniform("uTex"), 0);
+}
+
 void MeshPass::DrawBatches(RenderStats& stats, bool material, TextureCache* textures) {
+    uint32_t bound = ~0u;
+    ShaderProgram* program = nullptr;
+    float idBase = 0;
     for (const Batch& b : batches_) {
+        if (b.variant != bound) {
+            bound = b.variant;
+            std::string error;
+            program = Program(b.variant, !material, error);
+            if (program) UseProgram(*program, material);
+            else Log::Error("renderer: " + error);
+        }
+        if (!program) continue;
         if (material) {
             if (b.transparent) {
                 glEnable(GL_BLEND);
@@ -627,8 +769,13 @@ void MeshPass::DrawBatches(RenderStats& stats, bool material, TextureCache* text
             }
             if (b.mesh->doubleSided) glDisable(GL_CULL_FACE);
             else glEnable(GL_CULL_FACE);
-            glUniform1i(lit_->Uniform("uHasTex"), b.texture ? 1 : 0);
-            glBindTexture(GL_TEXTURE_2D, b.texture ? textures->Get(*b.texture) : textures->white());
+            if (b.texture) glBindTexture(GL_TEXTURE_2D, textures->Get(*b.texture));
+            // See-through meshes keep the mesh names beneath them.
+            if (edgeIds_) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, b.transparent ? GL_FALSE : GL_TRUE);
+            if (b.variant & kVariantEdgeId) {
+                glUniform1f(program->Uniform("uIdBase"), idBase);
+                idBase = std::fmod(idBase + static_cast<float>(b.count) + 37.0f, 254.0f);
+            }
         }
         BindInstances(*b.mesh, b.first);
         glDrawElementsInstanced(GL_TRIANGLES, b.mesh->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
@@ -656,26 +803,15 @@ bool MeshPass::Draw(const Camera& camera, TextureCache& textures, RenderStats& s
     beforeDrawing();
     UploadInstances(scratch_);
 
-    Matrix4x4 viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
-    lit_->Use();
-    glUniformMatrix4fv(lit_->Uniform("uViewProj"), 1, GL_FALSE, viewProj.data());
-    glUniformMatrix4fv(lit_->Uniform("uLightViewProj"), 1, GL_FALSE, lightViewProj_.data());
-    glUniform1f(lit_->Uniform("uNormalOffset"), 0.02f);
-    glUniform3f(lit_->Uniform("uToLight"), toLight_.x, toLight_.y, toLight_.z);
-    glUniform3fv(lit_->Uniform("uLightColor"), 1, lightColor_);
-    glUniform3fv(lit_->Uniform("uAmbient"), 1, ambient_);
-    glUniform1f(lit_->Uniform("uShadowStrength"), shadowStrength_);
-    glUniform1i(lit_->Uniform("uShadowsOn"), shadowsActive_ ? 1 : 0);
-    glUniform1f(lit_->Uniform("uShadowTexel"), 1.0f / kShadowMapSize);
-    glUniform3f(lit_->Uniform("uCameraPos"), eye.x, eye.y, eye.z);
-    glUniform1i(lit_->Uniform("uShadowMap"), 1);
-    glUniform1i(lit_->Uniform("uTex"), 0);
+    viewProj_ = camera.projectionMatrix() * camera.worldToCameraMatrix();
+    eye_ = eye;
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     DrawBatches(stats, true, &textures);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);

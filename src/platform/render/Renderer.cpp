@@ -1,6 +1,7 @@
 #include "platform/Renderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #include <epoxy/gl.h>
@@ -44,13 +45,22 @@ Renderer::~Renderer() {
 bool Renderer::Init(const RendererSettings& settings, std::string& error) {
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    // A multisampled frame can be resolved only into a single-sampled one.
+    GLint windowSamples = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &windowSamples);
+    windowSingleSampled_ = windowSamples == 0;
     samples_ = std::clamp(settings.msaaSamples, 0, static_cast<int>(maxSamples));
     if (samples_ == 1) samples_ = 0;
     edgeFilter_ = settings.edgeFilter;
     if (edgeFilter_) samples_ = 0;
     keepAlpha_ = settings.keepAlpha;
+    profile_ = settings.profilePasses;
     textures_ = std::make_unique<TextureCache>();
     meshes_ = std::make_unique<MeshPass>();
+    // Pictures that keep their alpha cannot lend it to the filter.
+    edgeIds_ = edgeFilter_ && !keepAlpha_;
+    meshes_->SetEdgeIds(edgeIds_);
     effects_ = std::make_unique<EffectPass>();
     ui_ = std::make_unique<UIPass>();
     debug_ = std::make_unique<DebugDrawPass>();
@@ -80,6 +90,8 @@ void Renderer::ReleaseTargets() {
     if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
     if (resolveFbo_) glDeleteFramebuffers(1, &resolveFbo_);
     if (resolveColor_) glDeleteRenderbuffers(1, &resolveColor_);
+    if (resolveDepth_) glDeleteRenderbuffers(1, &resolveDepth_);
+    resolveDepth_ = 0;
     if (frameTexture_) glDeleteTextures(1, &frameTexture_);
     drawFbo_ = colorBuffer_ = depthBuffer_ = resolveFbo_ = resolveColor_ = frameTexture_ = 0;
     width_ = height_ = 0;
@@ -120,9 +132,11 @@ bool Renderer::EnsureTargets(int width, int height, std::string& error) {
         glGenFramebuffers(1, &resolveFbo_);
         glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
-        // The cameras after the filter draw on with the world's depth.
-        if (edgeFilter_)
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer_);
+        // The cameras after the filter draw on with the world's depth; after
+        // the resolve, with a depth of their own.
+        if (!edgeFilter_) resolveDepth_ = makeBuffer(GL_DEPTH24_STENCIL8, 0, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                  edgeFilter_ ? depthBuffer_ : resolveDepth_);
         status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -169,16 +183,30 @@ void Renderer::RenderFrame() {
     std::vector<Camera*> cameras = Camera::allCameras();
     Camera* focus = Camera::main();
     if (!focus && !cameras.empty()) focus = cameras.front();
+    const DebugDraw* debug = Engine::Current() ? Engine::Current()->FindSystem<DebugDraw>() : nullptr;
+    ProfileMark(-1);
     meshes_->BeginFrame(Light::main(), focus, stats_);
+    ProfileMark(kPassShadow);
 
-    // With the edge filter the world's (perspective) cameras draw into the
-    // filter's texture, which is filtered into the shown frame after the
-    // last of them; everything later is drawn there sharp.
-    int filterAfter = -1;
-    if (edgeFilter_)
-        for (size_t i = 0; i < cameras.size(); ++i)
-            if (!cameras[i]->orthographic) filterAfter = static_cast<int>(i);
-    glBindFramebuffer(GL_FRAMEBUFFER, edgeFilter_ && filterAfter < 0 ? resolveFbo_ : drawFbo_);
+    // The cameras up to `smoothAfter` draw into the anti-aliased target;
+    // after it, that is resolved (or filtered) into the shown frame and
+    // the rest is drawn there sharp, without paying for samples or the
+    // filter: with the edge filter the world's (perspective) cameras are
+    // filtered, with multisampling every camera up to the last that draws
+    // meshes is multisampled (the UI's canvases over the world are not).
+    int smoothAfter = -1;
+    // A multisampled frame is resolved straight into the window when it
+    // is shown there at its size: the shown frame is then drawn once, not
+    // copied again to present it. The world's debug lines need its depth,
+    // which only the offscreen frame keeps.
+    frameInWindow_ = kDirectToWindow && samples_ > 1 && !keepAlpha_ && window_.visible() && windowSingleSampled_ &&
+                     window_.drawableWidth() == width_ && window_.drawableHeight() == height_ && !(debug && focus);
+    const unsigned shown = frameInWindow_ ? 0 : resolveFbo_;
+    for (size_t i = 0; i < cameras.size(); ++i)
+        if (edgeFilter_ ? !cameras[i]->orthographic : samples_ > 1 && meshes_->HasMeshesFor(*cameras[i]))
+            smoothAfter = static_cast<int>(i);
+    const bool smoothed = edgeFilter_ || samples_ > 1;
+    glBindFramebuffer(GL_FRAMEBUFFER, smoothed && smoothAfter < 0 ? shown : drawFbo_);
     glViewport(0, 0, width_, height_);
     glDepthMask(GL_TRUE);
     // Every clear of the multisampled target is a pass over all its samples:
@@ -213,27 +241,39 @@ void Renderer::RenderFrame() {
         }
         // A camera's canvases lie behind the meshes it draws on its layers
         // (3D pictures in screens stand in front of their panels).
+        ProfileMark(kPassClear);
         ui_->Draw(cam, *textures_, stats_);
+        ProfileMark(kPassCameraUI);
         const bool drewMeshes = meshes_->Draw(*cam, *textures_, stats_, clearDepth);
+        ProfileMark(kPassMeshes);
         effects_->Draw(*cam, stats_, clearDepth);
+        ProfileMark(kPassEffects);
         if (drewMeshes) earlierDepth = true;
-        if (static_cast<int>(i) == filterAfter) {
+        if (static_cast<int>(i) == smoothAfter && edgeFilter_) {
             glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
             glViewport(0, 0, width_, height_);
-            edges_->Draw(frameTexture_, width_, height_);
+            edges_->Draw(frameTexture_, width_, height_, edgeIds_);
             glDepthMask(GL_TRUE);
+            ProfileMark(kPassEdges);
+        } else if (static_cast<int>(i) == smoothAfter) {
+            // The world's debug lines are drawn later against its depth.
+            const bool keepDepth = debug && focus;
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shown);
+            glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_,
+                              GL_COLOR_BUFFER_BIT | (keepDepth ? GL_DEPTH_BUFFER_BIT : 0), GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, shown);
+            glDepthMask(GL_TRUE);
+            // Without the world's depth, a later camera's meshes clear it first.
+            earlierDepth = !keepDepth;
+            ProfileMark(kPassResolve);
         }
     }
-    const DebugDraw* debug = Engine::Current() ? Engine::Current()->FindSystem<DebugDraw>() : nullptr;
     if (debug && focus) debug_->DrawWorld(*debug, *focus, width_, height_, stats_);
     ui_->Draw(nullptr, *textures_, stats_);
     if (debug) debug_->DrawScreen(*debug, width_, height_, stats_);
+    ProfileMark(kPassOverlay);
 
-    if (samples_ > 1) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
-        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     hasFrame_ = true;
     framesRendered_ += 1;
@@ -243,13 +283,45 @@ void Renderer::Finish() { glFinish(); }
 
 void Renderer::Present() {
     if (!hasFrame_) return;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_ ? resolveFbo_ : drawFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    int w = window_.drawableWidth(), h = window_.drawableHeight();
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!frameInWindow_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_ ? resolveFbo_ : drawFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        int w = window_.drawableWidth(), h = window_.drawableHeight();
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
     if (window_.swapWaitsForDisplay()) glFinish();
     window_.Present();
+    // The window's frame is gone once shown: nothing is left to read back.
+    if (frameInWindow_) hasFrame_ = false;
+    ProfileMark(kPassPresent);
+    ProfileReport();
+}
+
+void Renderer::ProfileMark(int pass) {
+    if (!profile_) return;
+    glFinish();
+    const double now = std::chrono::duration<double, std::milli>(
+                           std::chrono::steady_clock::now().time_since_epoch()).count();
+    if (pass >= 0 && profileLast_ > 0) profileMs_[pass] += now - profileLast_;
+    profileLast_ = now;
+}
+
+void Renderer::ProfileReport() {
+    if (!profile_ || ++profileFrames_ < kProfileFrames) return;
+    static constexpr const char* kNames[kPasses] = {"shadow map", "clears", "camera UI", "meshes",
+                                                    "effects", "edge filter", "overlay UI", "resolve",
+                                                    "present"};
+    std::string line = "Render passes, ms a frame over " + std::to_string(profileFrames_) + " frames:";
+    double total = 0;
+    for (int i = 0; i < kPasses; ++i) {
+        total += profileMs_[i];
+        line += " " + std::string(kNames[i]) + " " + std::to_string(profileMs_[i] / profileFrames_).substr(0, 5) + ";";
+        profileMs_[i] = 0;
+    }
+    line += " total " + std::to_string(total / profileFrames_).substr(0, 5);
+    Log::Info(line);
+    profileFrames_ = 0;
 }
 
 bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
@@ -257,7 +329,7 @@ bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
     width = width_;
     height = height_;
     std::vector<uint8_t> raw(static_cast<size_t>(width) * height * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_ ? resolveFbo_ : drawFbo_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frameInWindow_ ? 0 : resolveFbo_ ? resolveFbo_ : drawFbo_);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

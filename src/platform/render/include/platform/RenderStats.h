@@ -10,6 +10,7 @@ struct RenderStats {
     int trailPoints = 0;
     int particles = 0;
     int shadowMapsDrawn = 0;  // 0 when the last frame's shadow map still held
+    int shadowMapSize = 0;    // its side in texels (0: no shadows)
     int clears = 0;       // clears of the frame's target (each a pass over all its pixels)
 };
 

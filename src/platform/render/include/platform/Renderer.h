@@ -39,6 +39,9 @@ struct RendererSettings {
     // cameras clear with their background's alpha and ReadPixels keeps the
     // frame's alpha. Off: every frame is opaque.
     bool keepAlpha = false;
+    // Times each pass with a glFinish around it and logs the means every
+    // few seconds of frames (the frame itself gets slower).
+    bool profilePasses = false;
 };
 
 class Renderer : public EngineSystem {
@@ -82,6 +85,10 @@ private:
     bool EnsureTargets(int width, int height, std::string& error);
     void ReleaseTargets();
     void Present();
+    // With profilePasses: waits for the driver and adds the time since the
+    // last mark to `pass` (-1: only restarts the clock).
+    void ProfileMark(int pass);
+    void ProfileReport();
 
     RenderSurface& window_;
     std::unique_ptr<TextureCache> textures_;
@@ -95,9 +102,21 @@ private:
     // The frame shown and read back when samples_ > 1 or edgeFilter_ (then
     // with depthBuffer_ too, for the cameras drawn after the filter).
     unsigned resolveFbo_ = 0, resolveColor_ = 0;
+    unsigned resolveDepth_ = 0;  // resolveFbo_'s depth when samples_ > 1
     int width_ = 0, height_ = 0;
     int samples_ = 0;
     bool edgeFilter_ = false;
+    bool edgeIds_ = false;  // the filter smooths only where meshes meet
+    // The last frame was resolved into the window's own framebuffer (and
+    // is read back from there until it is shown).
+    bool frameInWindow_ = false;
+    bool windowSingleSampled_ = false;
+#ifdef __EMSCRIPTEN__
+    // A browser's canvas may be multisampled or cleared behind our back.
+    static constexpr bool kDirectToWindow = false;
+#else
+    static constexpr bool kDirectToWindow = true;
+#endif
     bool renderEveryFrame_ = true;
     bool keepAlpha_ = false;
     bool hasFrame_ = false;
@@ -107,6 +126,13 @@ private:
     std::string lastError_;
     RenderStats stats_;
     long framesRendered_ = 0;
+    enum { kPassShadow, kPassClear, kPassCameraUI, kPassMeshes, kPassEffects, kPassEdges, kPassOverlay,
+           kPassResolve, kPassPresent, kPasses };
+    static constexpr int kProfileFrames = 300;
+    bool profile_ = false;
+    double profileMs_[kPasses] = {};
+    double profileLast_ = 0;
+    int profileFrames_ = 0;
 };
 
 }  // namespace orvo

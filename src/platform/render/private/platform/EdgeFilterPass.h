@@ -20,7 +20,10 @@ public:
 
     // Filters the colour texture `frame` of `width` × `height` pixels into
     // the bound framebuffer (same size). Leaves depth test and blending off.
-    void Draw(unsigned frame, int width, int height);
+    // `byMesh`: the frame's alpha names the mesh of each pixel (see
+    // MeshPass::SetEdgeIds) and only pixels where meshes meet are smoothed;
+    // the output is then opaque.
+    void Draw(unsigned frame, int width, int height, bool byMesh);
 
 private:
     std::unique_ptr<ShaderProgram> program_;

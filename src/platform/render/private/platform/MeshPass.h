@@ -3,6 +3,7 @@
 // sorted by mesh and texture and drawn with one instanced call per batch,
 // lit by the main Light with ambient and a PCF-filtered shadow map. Needs a
 // current GL context for its whole life.
+#include <cstdint>
 #include <map>
 #include <functional>
 #include <memory>
@@ -25,7 +26,14 @@ class TextureCache;
 
 class MeshPass {
 public:
-    static constexpr int kShadowMapSize = 2048;
+    // The shadow map's largest and smallest side; between them it is sized
+    // to what the view needs (ShadowMapSizeFor).
+    static constexpr int kShadowMapSize = 2048, kMinShadowMapSize = 512;
+    static constexpr float kPixelsPerShadowTexel = 2.0f;
+    // The side of the shadow map for the view of `focus` meeting the
+    // ground `distance` ahead, covering `radius` around that point.
+    static int ShadowMapSizeFor(const Camera& focus, float distance, float radius);
+    int shadowMapSize() const { return shadowMapSize_; }
 
     MeshPass();
     ~MeshPass();
@@ -41,11 +49,25 @@ public:
     bool Draw(const Camera& camera, TextureCache& textures, RenderStats& stats,
               const std::function<void()>& beforeDrawing);
 
+    // Whether a mesh gathered by BeginFrame lies on the camera's layers.
+    bool HasMeshesFor(const Camera& camera) const;
+    // On: opaque meshes write a name of the mesh (1-254, 0 for the goal
+    // net's cords) into the frame's alpha instead of their opacity, for
+    // the edge filter. Off by default.
+    void SetEdgeIds(bool on) { edgeIds_ = on; }
+
     const Matrix4x4& lightViewProjection() const { return lightViewProj_; }
     bool shadowsActive() const { return shadowsActive_; }
 
 private:
     struct GpuMesh;
+    // What a batch's program is compiled with: the pattern kind (0-4) in
+    // the low bits, then the features.
+    static constexpr uint32_t kVariantPattern = 7, kVariantLit = 8, kVariantShadowed = 16, kVariantSpecular = 32,
+                              kVariantRim = 64, kVariantNet = 128, kVariantTextured = 256,
+                              kVariantEdgeId = 512;
+    static constexpr uint32_t kVariantAll = 2 | kVariantLit | kVariantShadowed | kVariantSpecular | kVariantRim |
+                                            kVariantNet | kVariantTextured | kVariantEdgeId;
     struct Instance {
         float model[16];
         float color[4];
@@ -62,6 +84,7 @@ private:
         int layer = 0;
         bool castShadows = true;
         bool transparent = false;
+        uint32_t variant = 0;
         Vector3 centre;
         float radius = 0;  // bounding sphere, world units
         Instance instance{};
@@ -70,6 +93,7 @@ private:
         GpuMesh* mesh = nullptr;
         const Sprite* texture = nullptr;
         bool transparent = false;
+        uint32_t variant = 0;  // the lit program's features, or for the shadow map only kVariantNet
         size_t first = 0, count = 0;
     };
     using MeshKey = std::tuple<int, int, int, int>;
@@ -91,8 +115,18 @@ private:
     void UploadInstances(const std::vector<Instance>& instances);
     void DrawBatches(RenderStats& stats, bool material, TextureCache* textures);
 
-    std::unique_ptr<ShaderProgram> lit_;
-    std::unique_ptr<ShaderProgram> depth_;
+    static std::string VariantDefines(uint32_t variant);
+    // The lit (or shadow caster) program for `variant`, built when first
+    // asked for; null (with `error`, once) when it does not build.
+    ShaderProgram* Program(uint32_t variant, bool depth, std::string& error);
+    // Uses the program and sets the frame's uniforms on it.
+    void UseProgram(ShaderProgram& program, bool material);
+
+    std::map<uint32_t, std::unique_ptr<ShaderProgram>> litPrograms_, depthPrograms_;
+    Matrix4x4 viewProj_ = Matrix4x4::identity();
+    Vector3 eye_;
+    int shadowMapSize_ = kShadowMapSize;
+    bool edgeIds_ = false;
     std::map<MeshKey, std::unique_ptr<GpuMesh>> meshes_;
     std::vector<Item> items_;
     std::vector<Instance> scratch_;
