@@ -25,8 +25,11 @@ struct SlideKey {
 };
 constexpr SlideKey kSlide[] = {
     {0.0f, 2.1f, -0.8f}, {0.07f, 2.9f, -0.6f}, {0.16f, 4.0f, 0.0f}, {0.38f, 5.1f, 0.8f}, {0.6333f, 5.6f, 1.2f}};
-// A ball this near the sliding body's line is touched (ball, limb and a margin).
+// A ball this near the sliding body's line is touched (ball, limb and a
+// margin); the body and arms, behind the legs' length, reach wider.
 constexpr float kSlideTouch = 1.45f;
+constexpr float kLegs = 2.3f;
+constexpr float kArms = 0.7f;
 // The steering force brings the ball to the held swipe's velocity in about this.
 constexpr float kEase = 0.09f;
 // The look-ahead: the roll under choice, then on along the way to the goal.
@@ -36,10 +39,20 @@ constexpr int kDirections = 16;
 // How much better another roll must look before the last one is given up.
 constexpr float kHold = 3.0f;
 constexpr float kSpeeds[] = {1.0f, 0.4f};
-constexpr float kTurns[] = {0.0f, 45.0f, -45.0f, 90.0f, -90.0f};
+// The second leg's rolls, as turns from the way on and speed factors: on,
+// round, and back off slowly to let a footballer come and slide short.
+struct Turn {
+    float degrees, speed;
+};
+constexpr Turn kTurns[] = {{0.0f, 1.0f},   {45.0f, 1.0f},   {-45.0f, 1.0f}, {90.0f, 1.0f},
+                           {-90.0f, 1.0f}, {180.0f, 0.4f}};
 // Defenders further than this from the ball leave the plan's roll alone.
 constexpr float kThreatRange = AutoplayDefenders::kWake + 6.0f;
 constexpr float kRunnerRange = 22.0f;
+// A kick lands at least this far from a footballer where it can, shifting
+// its landing along the kick's line by up to kLandingShift.
+constexpr float kLandingRoom = 10.0f;
+constexpr float kLandingShift = 12.0f;
 
 Vector3 Flat(const Vector3& v) { return {v.x, 0.0f, v.z}; }
 
@@ -71,7 +84,9 @@ float SlideGap(const AutoplayDefenders::Defender& d, const Vector3& p) {
     float along = Vector3::Dot(rel, d.facing);
     float side = (rel - d.facing * along).magnitude();
     float beyond = along > front ? along - front : (along < back ? back - along : 0.0f);
-    return std::sqrt(side * side + beyond * beyond);
+    // The arms spread out beside the body; the legs ahead of it are narrow.
+    if (along < front - kLegs) side -= kArms;
+    return std::sqrt(std::max(0.0f, side) * std::max(0.0f, side) + beyond * beyond);
 }
 
 // The lowest neighbour of the free cost field, `steps` times from p.
@@ -254,9 +269,9 @@ bool AutoplayDefenders::ChooseRoll(const AutoplayPitchMap& map, const Vector3& b
         for (size_t k = 0; k <= std::size(kTurns); ++k) {
             Vector3 w2 = w;
             if (k < std::size(kTurns)) {
-                float a = kTurns[k] * Mathf::Deg2Rad;
+                float a = kTurns[k].degrees * Mathf::Deg2Rad;
                 w2 = Vector3(way.x * std::cos(a) + way.z * std::sin(a), 0.0f,
-                             -way.x * std::sin(a) + way.z * std::cos(a)) * fullSpeed;
+                             -way.x * std::sin(a) + way.z * std::cos(a)) * (fullSpeed * kTurns[k].speed);
             }
             std::vector<Defender> ds2 = ds;
             Vector3 p2 = p, v2 = v;
@@ -325,4 +340,35 @@ bool AutoplayDefenders::ChooseRoll(const AutoplayPitchMap& map, const Vector3& b
     *direction = bestDir;
     *speed = bestSpeed;
     return true;
+}
+
+Vector3 AutoplayDefenders::SafeLanding(const AutoplayPitchMap& map, const Vector3& from, const Vector3& to) const {
+    auto room = [&](const Vector3& p) {
+        float nearest = 1e9f;
+        for (const Defender& d : defenders_)
+            if (d.state != State::Down) nearest = std::min(nearest, Horizontal(d.position, p));
+        return nearest;
+    };
+    if (room(to) >= kLandingRoom) return to;
+    Vector3 line = Flat(to - from);
+    float length = line.magnitude();
+    if (length < 1.0f) return to;
+    Vector3 dir = line / length;
+    Vector3 best = to;
+    float bestScore = std::min(room(to), kLandingRoom);
+    // Along the same line, shorter or longer: a kick lands where it is aimed
+    // within a few units, so a landing needs room round it.
+    for (float along = length - kLandingShift; along <= length + kLandingShift; along += 0.5f) {
+        if (along < 0.5f * length) continue;
+        Vector3 p = from + dir * along;
+        p.y = to.y;
+        int cell = map.CellAt(p);
+        if (!map.IsGround(cell) || map.ClearanceOf(cell) < 2.0f) continue;
+        float score = std::min(room(p), kLandingRoom) - 0.05f * std::fabs(along - length);
+        if (score > bestScore) {
+            bestScore = score;
+            best = p;
+        }
+    }
+    return best;
 }

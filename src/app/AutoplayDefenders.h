@@ -67,6 +67,12 @@ public:
     bool ChooseRoll(const AutoplayPitchMap& map, const orvo::Vector3& ball, const orvo::Vector3& velocity,
                     const orvo::Vector3& planned, float fullSpeed, orvo::Vector3* direction, float* speed);
 
+    // Where to land a kick from `from` aimed at `to`: `to` itself unless a
+    // footballer stands near it (a ball landing on one is knocked at once,
+    // one landing beside a sleeping one wakes it with no room to pass),
+    // then a point along the same line with ground and more room round it.
+    orvo::Vector3 SafeLanding(const AutoplayPitchMap& map, const orvo::Vector3& from, const orvo::Vector3& to) const;
+
     static constexpr float kWake = 15.0f;
     static constexpr float kTackle = 5.0f;
     static constexpr float kRun = 8.0f;

@@ -287,6 +287,11 @@ AutoplayPilot::Finger AutoplayPilot::Frame() {
     PlayerScript* ball = scene->_playerScript.get();
     if (!ball || !EnsureMap()) return Idle();
     WatchPlay(ball);
+    {
+        std::vector<const IkRagdoll*> players;
+        for (const auto& ref : scene->PlacedAI()) players.push_back(ref.get());
+        defenders_.Read(players, Engine::Current()->clock().frameCount);
+    }
     Replan(false);
     if (cooldown_ > 0) --cooldown_;
     if (kick_ != Kick::None) return KickFrame(ball);
@@ -401,9 +406,6 @@ bool AutoplayPilot::Unstick(PlayerScript* ball, int cell) {
 bool AutoplayPilot::RunPast(PlayerScript* ball, int cell) {
     // Near a footballer the roll is chosen by what it will do: slide at a
     // ball that comes within 5, miss one that has gone by, lie down after.
-    std::vector<const IkRagdoll*> players;
-    for (const auto& ref : OrvoSceneManager::Instance()->PlacedAI()) players.push_back(ref.get());
-    defenders_.Read(players, Engine::Current()->clock().frameCount);
     Vector3 pos = ball->transform()->position();
     float narrowest = 0;
     Vector3 planned = Flat(AimAlongPath(cell, &narrowest) - pos);
@@ -539,7 +541,7 @@ bool AutoplayPilot::TryHop(PlayerScript* ball, int cell) {
     }
     if (landing < 0 && map_.IsTargetCell(c)) landing = c;
     if (landing < 0) return false;
-    Vector3 to = map_.CentreOf(landing);
+    Vector3 to = defenders_.SafeLanding(map_, pos, map_.CentreOf(landing));
     if (!map_.LineClearOfBlocks(pos, to)) return false;
     StartKick(ball, to, Flat(to - pos).magnitude());
     decision_ = "hop";
