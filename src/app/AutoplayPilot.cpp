@@ -125,6 +125,7 @@ bool AutoplayPilot::EnsureMap() {
     if (layout != mapLayout_) {
         mapLayout_ = layout;
         map_.Build(layout, scene->GoalTrm->gameObject());
+        defenders_.Forget();
         mapFrame_ = -1;
         levelFrame_ = Engine::Current()->clock().frameCount;
         wantKeys_ = random_.value() < kKeyChance;
@@ -244,6 +245,9 @@ void AutoplayPilot::WatchPlay(PlayerScript* ball) {
             }
         }
         knockFrame_ = frame;
+        // Where everyone stood and what they did, to tell a slide that was
+        // misjudged from one that could not be avoided.
+        Log::Info("autoplay: knocked at ({:.1f}, {:.1f}); {}", pos.x, pos.z, defenders_.Describe(pos, 25.0f));
     }
 }
 
@@ -283,6 +287,11 @@ AutoplayPilot::Finger AutoplayPilot::Frame() {
     PlayerScript* ball = scene->_playerScript.get();
     if (!ball || !EnsureMap()) return Idle();
     WatchPlay(ball);
+    {
+        std::vector<const IkRagdoll*> players;
+        for (const auto& ref : scene->PlacedAI()) players.push_back(ref.get());
+        defenders_.Read(players, Engine::Current()->clock().frameCount);
+    }
     Replan(false);
     if (cooldown_ > 0) --cooldown_;
     if (kick_ != Kick::None) return KickFrame(ball);
@@ -341,6 +350,7 @@ AutoplayPilot::Finger AutoplayPilot::Steer(PlayerScript* ball) {
         return HoldSwipe(ball, Vector2::zero());
     }
     if (Unstick(ball, cell)) return finger_;
+    if (RunPast(ball, cell)) return finger_;
     if (cooldown_ < 30 && TryHop(ball, cell)) return KickFrame(ball);
     if (Evade(ball, cell)) return finger_;
     if (cooldown_ == 0 && TryJump(ball, cell)) return KickFrame(ball);
@@ -390,6 +400,22 @@ bool AutoplayPilot::Unstick(PlayerScript* ball, int cell) {
     --wiggle_;
     decision_ = "unstick";
     HoldSwipe(ball, ScreenFromWorld(wiggleDir_) * (kSwipeFull * 0.8f));
+    return true;
+}
+
+bool AutoplayPilot::RunPast(PlayerScript* ball, int cell) {
+    // Near a footballer the roll is chosen by what it will do: slide at a
+    // ball that comes within 5, miss one that has gone by, lie down after.
+    Vector3 pos = ball->transform()->position();
+    float narrowest = 0;
+    Vector3 planned = Flat(AimAlongPath(cell, &narrowest) - pos);
+    Vector3 v = ball->mainRigidbody ? ball->mainRigidbody->velocity() : Vector3::zero();
+    Vector3 dir;
+    float speed = 1.0f;
+    if (!defenders_.ChooseRoll(map_, pos, v, planned, static_cast<float>(GameTools::MoveSpeed()), &dir, &speed))
+        return false;
+    decision_ = "run past";
+    HoldSwipe(ball, ScreenFromWorld(dir) * (kSwipeFull * speed));
     return true;
 }
 
@@ -515,7 +541,7 @@ bool AutoplayPilot::TryHop(PlayerScript* ball, int cell) {
     }
     if (landing < 0 && map_.IsTargetCell(c)) landing = c;
     if (landing < 0) return false;
-    Vector3 to = map_.CentreOf(landing);
+    Vector3 to = defenders_.SafeLanding(map_, pos, map_.CentreOf(landing));
     if (!map_.LineClearOfBlocks(pos, to)) return false;
     StartKick(ball, to, Flat(to - pos).magnitude());
     decision_ = "hop";

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AutoplayDefenders.h"
 #include "app/AutoplayPitchMap.h"
 #include "platform/RandomStream.h"
 #include "platform/Vector2.h"
@@ -83,12 +84,14 @@ private:
     orvo::Vector3 AimAlongPath(int cell, float* narrowest) const;
     bool Unstick(PlayerScript* ball, int cell);
     bool Evade(PlayerScript* ball, int cell);
+    bool RunPast(PlayerScript* ball, int cell);
     bool KeeperAwake() const;
     // The pickup worth a detour now (nearest first), or null.
     const PropScript* NextPickup(const orvo::Vector3& from) const;
 
     orvo::RandomStream random_;
     AutoplayPitchMap map_;
+    AutoplayDefenders defenders_;
     const orvo::GameObject* mapLayout_ = nullptr;
     long mapFrame_ = -1;  // frame of the last plan, -1 before the level's first
     long levelFrame_ = 0;

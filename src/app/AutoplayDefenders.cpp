@@ -1,0 +1,374 @@
+#include "app/AutoplayDefenders.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "app/AutoplayPitchMap.h"
+#include "level/IkRagdoll.h"
+#include "platform/GameObject.h"
+#include "platform/Mathf.h"
+#include "platform/Transform.h"
+
+using namespace orvo;
+
+namespace {
+constexpr float kStep = 1.0f / 40.0f;  // look-ahead step: half a unit of a full roll
+// The ball's centre stands this high above a footballer's feet.
+constexpr float kBallHeight = 0.5f;
+// How far the sliding body reaches ahead of the footballer's feet (front)
+// and where it begins behind them (back), over the slide clip's keys.
+struct SlideKey {
+    float t, front, back;
+};
+constexpr SlideKey kSlide[] = {
+    {0.0f, 2.1f, -0.8f}, {0.07f, 2.9f, -0.6f}, {0.16f, 4.0f, 0.0f}, {0.38f, 5.1f, 0.8f}, {0.6333f, 5.6f, 1.2f}};
+// A ball this near the sliding body's line is touched (ball, limb and a
+// margin); the body and arms, behind the legs' length, reach wider.
+constexpr float kSlideTouch = 1.45f;
+constexpr float kLegs = 2.3f;
+constexpr float kArms = 0.7f;
+// The steering force brings the ball to the held swipe's velocity in about this.
+constexpr float kEase = 0.09f;
+// The look-ahead: the roll under choice, then on along the way to the goal.
+constexpr float kFirstLeg = 0.45f;
+constexpr float kSecondLeg = 1.0f;
+constexpr int kDirections = 16;
+// How much better another roll must look before the last one is given up.
+constexpr float kHold = 3.0f;
+constexpr float kSpeeds[] = {1.0f, 0.4f};
+// The second leg's rolls, as turns from the way on and speed factors: on,
+// round, and back off slowly to let a footballer come and slide short.
+struct Turn {
+    float degrees, speed;
+};
+constexpr Turn kTurns[] = {{0.0f, 1.0f},   {45.0f, 1.0f},   {-45.0f, 1.0f}, {90.0f, 1.0f},
+                           {-90.0f, 1.0f}, {180.0f, 0.4f}};
+// Defenders further than this from the ball leave the plan's roll alone.
+constexpr float kThreatRange = AutoplayDefenders::kWake + 6.0f;
+constexpr float kRunnerRange = 22.0f;
+// A kick lands at least this far from a footballer where it can, shifting
+// its landing along the kick's line by up to kLandingShift.
+constexpr float kLandingRoom = 10.0f;
+constexpr float kLandingShift = 12.0f;
+
+Vector3 Flat(const Vector3& v) { return {v.x, 0.0f, v.z}; }
+
+float Horizontal(const Vector3& a, const Vector3& b) {
+    float dx = a.x - b.x, dz = a.z - b.z;
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+void SlideAt(float age, float* front, float* back) {
+    *front = kSlide[0].front;
+    *back = kSlide[0].back;
+    for (size_t i = 1; i < std::size(kSlide); ++i) {
+        if (age <= kSlide[i].t) {
+            float u = (age - kSlide[i - 1].t) / (kSlide[i].t - kSlide[i - 1].t);
+            *front = Mathf::Lerp(kSlide[i - 1].front, kSlide[i].front, u);
+            *back = Mathf::Lerp(kSlide[i - 1].back, kSlide[i].back, u);
+            return;
+        }
+        *front = kSlide[i].front;
+        *back = kSlide[i].back;
+    }
+}
+
+// Distance on the ground from p to the sliding body of d.
+float SlideGap(const AutoplayDefenders::Defender& d, const Vector3& p) {
+    float front = 0, back = 0;
+    SlideAt(d.slideAge, &front, &back);
+    Vector3 rel = Flat(p - d.position);
+    float along = Vector3::Dot(rel, d.facing);
+    float side = (rel - d.facing * along).magnitude();
+    float beyond = along > front ? along - front : (along < back ? back - along : 0.0f);
+    // The arms spread out beside the body; the legs ahead of it are narrow.
+    if (along < front - kLegs) side -= kArms;
+    return std::sqrt(std::max(0.0f, side) * std::max(0.0f, side) + beyond * beyond);
+}
+
+// The lowest neighbour of the free cost field, `steps` times from p.
+Vector3 DownTheWay(const AutoplayPitchMap& map, const Vector3& p, int steps) {
+    int cell = map.CellAt(p);
+    if (!map.IsGround(cell)) return p;
+    for (int i = 0; i < steps; ++i) {
+        Vector3 c = map.CentreOf(cell);
+        int best = -1;
+        float bestCost = map.FreeCostOf(cell);
+        for (int dz = -1; dz <= 1; ++dz)
+            for (int dx = -1; dx <= 1; ++dx) {
+                if (dx == 0 && dz == 0) continue;
+                int n = map.CellAt(c + Vector3(float(dx), 0.0f, float(dz)));
+                if (!map.IsGround(n) || map.FreeCostOf(n) >= bestCost) continue;
+                bestCost = map.FreeCostOf(n);
+                best = n;
+            }
+        if (best < 0) break;
+        cell = best;
+    }
+    return map.CentreOf(cell);
+}
+}  // namespace
+
+void AutoplayDefenders::Read(const std::vector<const IkRagdoll*>& players, long frame) {
+    defenders_.clear();
+    std::vector<Seen> seen;
+    for (const IkRagdoll* ai : players) {
+        if (!ai || !ai->gameObject()->activeInHierarchy()) continue;
+        Defender d;
+        const Transform* t = ai->transform();
+        d.position = t->position();
+        Vector3 f = Flat(t->forward());
+        d.facing = f.sqrMagnitude() > 1e-6f ? f.normalized() : Vector3::forward();
+        d.keeper = ai->_AICharacter == AICharacter::Goalie;
+        Seen s{ai, -1};
+        for (const Seen& old : seen_)
+            if (old.player == ai) s = old;
+        if (ai->_AIState == AIState::Ik) d.state = State::Down;
+        else if (ai->_AI_AimState == AI_AimState::Idle) d.state = State::Asleep;
+        else if (ai->_AI_AimState != AI_AimState::Att) d.state = State::Running;
+        else if (d.keeper) d.state = State::Diving;
+        else d.state = State::Sliding;
+        if (d.state == State::Sliding) {
+            if (s.slideFrame < 0) s.slideFrame = frame;
+            d.slideAge = (frame - s.slideFrame) / 60.0f;
+        } else {
+            s.slideFrame = -1;
+        }
+        seen.push_back(s);
+        defenders_.push_back(d);
+    }
+    seen_ = std::move(seen);
+}
+
+std::string AutoplayDefenders::Describe(const Vector3& ball, float range) const {
+    static const char* const kNames[] = {"asleep", "running", "sliding", "diving", "down"};
+    std::string text;
+    for (const Defender& d : defenders_) {
+        if (Horizontal(d.position, ball) >= range) continue;
+        if (!text.empty()) text += ", ";
+        text += fmt::format("{}{} at ({:.1f}, {:.1f}) facing ({:.2f}, {:.2f})", d.keeper ? "keeper " : "",
+                            kNames[static_cast<int>(d.state)], d.position.x, d.position.z, d.facing.x, d.facing.z);
+        if (d.state == State::Sliding) text += fmt::format(" {:.2f} s into the slide", d.slideAge);
+    }
+    return text.empty() ? "nobody near" : text;
+}
+
+namespace {
+// One step of the defenders against the ball at p; true when it is touched.
+bool StepDefenders(std::vector<AutoplayDefenders::Defender>& ds, const Vector3& p, float dt, int* downed) {
+    using State = AutoplayDefenders::State;
+    for (AutoplayDefenders::Defender& d : ds) {
+        float flat = Horizontal(p, d.position);
+        float dist = std::sqrt(flat * flat + kBallHeight * kBallHeight);
+        switch (d.state) {
+            case State::Asleep:
+                if (dist < AutoplayDefenders::kWake) d.state = State::Running;
+                break;
+            case State::Running: {
+                Vector3 to = Flat(p - d.position);
+                if (to.sqrMagnitude() > 1e-6f) d.facing = to.normalized();
+                if (dist < AutoplayDefenders::kTackle) {
+                    d.state = State::Sliding;
+                    d.slideAge = 0.0f;
+                } else {
+                    d.position = d.position + d.facing * (AutoplayDefenders::kRun * dt);
+                }
+                break;
+            }
+            case State::Sliding:
+                d.slideAge += dt;
+                if (d.slideAge >= AutoplayDefenders::kSlideSeconds) {
+                    d.state = State::Down;
+                    ++*downed;
+                }
+                break;
+            case State::Diving:
+            case State::Down: break;
+        }
+        if (d.state == State::Sliding && SlideGap(d, p) < kSlideTouch) return true;
+    }
+    return false;
+}
+
+template <typename Wanted, typename Scored>
+void Play(std::vector<AutoplayDefenders::Defender>& ds, Vector3* p, Vector3* v, float t0, float seconds,
+          Wanted wanted, Scored scored, AutoplayDefenders::Outcome* out) {
+    float ease = std::min(1.0f, kStep / kEase);
+    for (float t = 0.0f; t < seconds && !out->knocked && !out->scored; t += kStep) {
+        *v = *v + (wanted(*p) - *v) * ease;
+        *p = *p + *v * kStep;
+        if (scored(*p)) {
+            out->scored = true;
+            break;
+        }
+        if (StepDefenders(ds, *p, kStep, &out->downed)) {
+            out->knocked = true;
+            out->knockSeconds = t0 + t;
+        }
+    }
+}
+
+void Finish(const std::vector<AutoplayDefenders::Defender>& ds, const Vector3& p, AutoplayDefenders::Outcome* out) {
+    out->end = p;
+    for (const AutoplayDefenders::Defender& d : ds)
+        if (d.state == AutoplayDefenders::State::Running || d.state == AutoplayDefenders::State::Sliding)
+            out->nearestRunner = std::min(out->nearestRunner, Horizontal(d.position, p));
+}
+}  // namespace
+
+AutoplayDefenders::Outcome AutoplayDefenders::Predict(const std::vector<Defender>& defenders, const Roll& roll,
+                                                      float seconds) {
+    std::vector<Defender> ds = defenders;
+    Outcome out;
+    Vector3 p = Flat(roll.from), v = Flat(roll.velocity);
+    Vector3 w = Flat(roll.wanted);
+    Play(ds, &p, &v, 0.0f, seconds, [&](const Vector3&) { return w; }, [](const Vector3&) { return false; }, &out);
+    Finish(ds, p, &out);
+    return out;
+}
+
+bool AutoplayDefenders::ChooseRoll(const AutoplayPitchMap& map, const Vector3& ball, const Vector3& velocity,
+                                   const Vector3& planned, float fullSpeed, Vector3* direction, float* speed) {
+    std::vector<Defender> near;
+    for (const Defender& d : defenders_) {
+        if (d.state == State::Down || d.state == State::Diving) continue;
+        float r = Horizontal(d.position, ball);
+        if (r < kThreatRange || (d.state != State::Asleep && r < kRunnerRange)) near.push_back(d);
+    }
+    if (near.empty()) {
+        hasLast_ = false;
+        return false;
+    }
+    Vector3 from = Flat(ball);
+    Vector3 v0 = Flat(velocity);
+    Vector3 plannedDir = Flat(planned);
+    if (plannedDir.sqrMagnitude() < 1e-6f) plannedDir = Flat(velocity);
+    if (plannedDir.sqrMagnitude() < 1e-6f) plannedDir = Vector3::forward();
+    plannedDir = plannedDir.normalized();
+
+    auto inGoal = [&](const Vector3& p) { return map.IsGoalCell(map.CellAt(p)); };
+    // A candidate: its own roll for the first leg, then the best of a few
+    // turns from the way on (a player who goes round a footballer does not
+    // stop there).
+    auto judge = [&](const Vector3& dir, float s) {
+        std::vector<Defender> ds = near;
+        Vector3 p = from, v = v0;
+        Vector3 w = dir * (fullSpeed * s);
+        Outcome first;
+        Play(ds, &p, &v, 0.0f, kFirstLeg, [&](const Vector3&) { return w; }, inGoal, &first);
+        if (first.scored) return 1e6f - first.knockSeconds;
+        if (!map.LineOnGround(from, p, 1.0f)) return -1e9f;  // the first leg keeps to the pitch
+        if (first.knocked) return -1e8f + first.knockSeconds;
+        Vector3 on = Flat(DownTheWay(map, p, 8) - p);
+        Vector3 way = on.sqrMagnitude() > 0.25f ? on.normalized() : dir;
+        float best = -1e8f;
+        // The turns, then the same roll kept up (drawing a footballer on).
+        for (size_t k = 0; k <= std::size(kTurns); ++k) {
+            Vector3 w2 = w;
+            if (k < std::size(kTurns)) {
+                float a = kTurns[k].degrees * Mathf::Deg2Rad;
+                w2 = Vector3(way.x * std::cos(a) + way.z * std::sin(a), 0.0f,
+                             -way.x * std::sin(a) + way.z * std::cos(a)) * (fullSpeed * kTurns[k].speed);
+            }
+            std::vector<Defender> ds2 = ds;
+            Vector3 p2 = p, v2 = v;
+            Outcome out = first;
+            Play(ds2, &p2, &v2, kFirstLeg, kSecondLeg, [&](const Vector3&) { return w2; }, inGoal, &out);
+            Finish(ds2, p2, &out);
+            float score;
+            if (out.scored) {
+                score = 1e5f;
+            } else if (out.knocked) {
+                score = -1e7f + out.knockSeconds;
+            } else {
+                int endCell = map.CellAt(out.end);
+                bool onGround = map.LineOnGround(p, out.end, 0.5f);
+                score = -(onGround ? map.FreeCostOf(endCell) : map.FreeCostOf(map.CellAt(p)) + 40.0f);
+                score += 3.0f * out.downed;
+            }
+            best = std::max(best, score);
+        }
+        return best;
+    };
+
+    float bestScore = judge(plannedDir, 1.0f);
+    Vector3 bestDir = plannedDir;
+    float bestSpeed = 1.0f;
+    bool planned_ = true;
+    // The last choice is held while it stays about as good: a roll that
+    // changes its mind every frame never gets up to speed.
+    if (hasLast_) {
+        float score = judge(lastDir_, lastSpeed_) + kHold;
+        if (score > bestScore) {
+            bestScore = score;
+            bestDir = lastDir_;
+            bestSpeed = lastSpeed_;
+            planned_ = false;
+        }
+    }
+    for (int i = 0; i < kDirections; ++i) {
+        float a = i * (360.0f / kDirections) * Mathf::Deg2Rad;
+        Vector3 d(std::sin(a), 0.0f, std::cos(a));
+        for (float s : kSpeeds) {
+            float score = judge(d, s);
+            if (score > bestScore + 0.5f) {
+                bestScore = score;
+                bestDir = d;
+                bestSpeed = s;
+                planned_ = false;
+            }
+        }
+    }
+    bool safe = bestScore > -1e7f;
+    // With no safe roll the least bad one still beats the plan's when a
+    // footballer has already committed to the ball: the latest touch
+    // leaves the most room for luck. Otherwise a hop may do better.
+    bool committed = false;
+    for (const Defender& d : near)
+        committed = committed || d.state == State::Sliding ||
+                    (d.state == State::Running && Horizontal(d.position, ball) < kTackle + 3.0f);
+    if ((!safe && (!committed || bestScore <= -1e9f)) || (safe && planned_)) {
+        hasLast_ = false;
+        return false;
+    }
+    hasLast_ = true;
+    lastDir_ = bestDir;
+    lastSpeed_ = bestSpeed;
+    *direction = bestDir;
+    *speed = bestSpeed;
+    return true;
+}
+
+Vector3 AutoplayDefenders::SafeLanding(const AutoplayPitchMap& map, const Vector3& from, const Vector3& to) const {
+    auto room = [&](const Vector3& p) {
+        float nearest = 1e9f;
+        for (const Defender& d : defenders_)
+            if (d.state != State::Down) nearest = std::min(nearest, Horizontal(d.position, p));
+        return nearest;
+    };
+    if (room(to) >= kLandingRoom) return to;
+    Vector3 line = Flat(to - from);
+    float length = line.magnitude();
+    if (length < 1.0f) return to;
+    Vector3 dir = line / length;
+    Vector3 best = to;
+    float bestScore = std::min(room(to), kLandingRoom);
+    // Along the same line, shorter or longer: a kick lands where it is aimed
+    // within a few units, so a landing needs room round it.
+    for (float along = length - kLandingShift; along <= length + kLandingShift; along += 0.5f) {
+        if (along < 0.5f * length) continue;
+        Vector3 p = from + dir * along;
+        p.y = to.y;
+        int cell = map.CellAt(p);
+        if (!map.IsGround(cell) || map.ClearanceOf(cell) < 2.0f) continue;
+        float score = std::min(room(p), kLandingRoom) - 0.05f * std::fabs(along - length);
+        if (score > bestScore) {
+            bestScore = score;
+            best = p;
+        }
+    }
+    return best;
+}
