@@ -585,6 +585,16 @@ void MeshPass::BuildBatches(Keep keep, LodFor lodFor, bool byTexture) {
         }
         scratch_.push_back(item.instance);
         batches_.back().count += 1;
+        batches_.back().lowest = std::min(batches_.back().lowest, item.centre.y);
+    }
+    // Solid batches whose lowest mesh stands higher first: seen from above,
+    // as the game's cameras see the pitch, what stands higher hides what
+    // lies below it (the turf hides the top of the box it lies on), and
+    // pixels hidden by what was drawn before are not shaded at all. The
+    // see-through ones keep their order after them.
+    if (byTexture) {
+        auto solidEnd = std::stable_partition(batches_.begin(), batches_.end(), [](const Batch& b) { return !b.transparent; });
+        std::stable_sort(batches_.begin(), solidEnd, [](const Batch& x, const Batch& y) { return x.lowest > y.lowest; });
     }
 }
 
