@@ -2,7 +2,7 @@
 // 200 lit meshes casting shadows on a pitch and 2 trails at 720 × 1280,
 // drawn offscreen (SDL's offscreen driver, no display needed), with and
 // without multisampling (and, for comparison, without shadows); and the real
-// game with level 14 (the densest) in play, its cameras, canvases and
+// game with levels 14 and 24 (the most to draw) in play, its cameras, canvases and
 // shadows as a player sees them. Each iteration is one engine frame plus a
 // glFinish, so the figure is what a frame really costs.
 #include <benchmark/benchmark.h>
@@ -123,9 +123,9 @@ BENCHMARK(BM_RenderFrame)
     ->Args({0, 0})
     ->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 
-// Level 14 in play in the real game (its three cameras, the UI over them,
+// A level in play in the real game (its three cameras, the UI over them,
 // the shadowing light), drawn by the game's renderer at 720 × 1280.
-void BM_RenderLevel14(benchmark::State& state) {
+void RenderLevel(benchmark::State& state, int level) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     Screen::SetSize(720, 1280);
     WindowSettings ws;
@@ -146,7 +146,7 @@ void BM_RenderLevel14(benchmark::State& state) {
     }
     {
         bench::BenchGame game;
-        game.Play(14);
+        game.Play(level);
         Engine& engine = game.engine();
         engine.AddSystem(window.get());
         engine.AddSystem(renderer.get());
@@ -164,6 +164,7 @@ void BM_RenderLevel14(benchmark::State& state) {
         state.counters["msaa"] = renderer->msaaSamples();
         state.counters["clears"] = s.clears;
         state.counters["shadowMaps"] = s.shadowMapsDrawn;
+        state.counters["shadowMapSize"] = s.shadowMapSize;
         state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
         engine.RemoveSystem(renderer.get());
         engine.RemoveSystem(window.get());
@@ -171,10 +172,20 @@ void BM_RenderLevel14(benchmark::State& state) {
     renderer.reset();
     window.reset();
 }
+
+// Level 14 ("funnel") and level 24, the one with the most to draw.
+void BM_RenderLevel14(benchmark::State& state) { RenderLevel(state, 14); }
+void BM_RenderLevel24(benchmark::State& state) { RenderLevel(state, 24); }
 BENCHMARK(BM_RenderLevel14)
     ->ArgNames({"msaa", "edges"})
     ->Args({4, 0})
     ->Args({2, 0})
+    ->Args({0, 1})
+    ->Args({0, 0})
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RenderLevel24)
+    ->ArgNames({"msaa", "edges"})
+    ->Args({4, 0})
     ->Args({0, 1})
     ->Args({0, 0})
     ->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);

@@ -152,6 +152,42 @@ TEST_F(RenderTest, TheShadowMapIsDrawnAgainOnlyWhenACasterMoved) {
     EXPECT_EQ(back.rgba, first.rgba) << "the shadow is back where it was";
 }
 
+// Meshes wholly outside the view are not drawn; one whose bounding sphere
+// reaches into it is, even when its origin lies outside (a goal stands on
+// its origin with the net behind).
+TEST_F(RenderTest, MeshesOutsideTheViewAreNotDrawn) {
+    Render();
+    Render();  // the shadow map still holds: only the view's meshes are counted
+    ASSERT_EQ(renderer_->lastStats().shadowMapsDrawn, 0);
+    const int before = renderer_->lastStats().meshes;
+    Transform* eye = camera_->transform();
+    struct Case {
+        const char* what;
+        const char* mesh;
+        Vector3 where;
+        int drawn;
+    };
+    const Case cases[] = {
+        {"a box in front", "box", eye->position() + eye->forward() * 6.0f, 1},
+        {"a box behind", "box", eye->position() - eye->forward() * 6.0f, 0},
+        {"a box far to the side", "box", eye->position() + eye->forward() * 6.0f + eye->right() * 60.0f, 0},
+        {"a goal whose origin is just below the view", "goal",
+         eye->position() + eye->forward() * 12.0f - eye->up() * 9.0f, 1},
+    };
+    for (const Case& c : cases) {
+        GameObject* obj = root_->scene()->CreateGameObject(c.what);
+        obj->transform()->set_position(c.where);
+        obj->transform()->set_rotation(eye->rotation());
+        auto* r = obj->AddComponent<MeshRenderer>();
+        r->mesh = c.mesh;
+        r->size = c.mesh == std::string("goal") ? Vector3(7.3f, 2.4f, 2.0f) : Vector3(0.5f, 0.5f, 0.5f);
+        r->castShadows = false;
+        Render();
+        EXPECT_EQ(renderer_->lastStats().meshes, before + c.drawn) << c.what;
+        Object::DestroyImmediate(obj);
+    }
+}
+
 // The shadow map is as fine as the view needs where it meets the ground:
 // a wide view sees the ground coarsely and gets a smaller map (less to
 // clear and draw each frame), a narrow one the largest.

@@ -480,7 +480,8 @@ void MeshPass::MeshFor(const MeshRenderer& r, GpuMesh* lods[kLods], Matrix4x4& m
         a = Quantize(r.size.x);
         b = Quantize(r.size.y);
         c = Quantize(r.size.z);
-        unitRadius = 0.5f * r.size.magnitude();
+        // The goal stands on its origin (posts at the front, the net behind).
+        unitRadius = r.size.magnitude();
     } else {
         meshScale = Matrix4x4::Scale(r.size);
     }
@@ -585,6 +586,16 @@ void MeshPass::BuildBatches(Keep keep, LodFor lodFor, bool byTexture) {
         }
         scratch_.push_back(item.instance);
         batches_.back().count += 1;
+        batches_.back().lowest = std::min(batches_.back().lowest, item.centre.y);
+    }
+    // Solid batches whose lowest mesh stands higher first: seen from above,
+    // as the game's cameras see the pitch, what stands higher hides what
+    // lies below it (the turf hides the top of the box it lies on), and
+    // pixels hidden by what was drawn before are not shaded at all. The
+    // see-through ones keep their order after them.
+    if (byTexture) {
+        auto solidEnd = std::stable_partition(batches_.begin(), batches_.end(), [](const Batch& b) { return !b.transparent; });
+        std::stable_sort(batches_.begin(), solidEnd, [](const Batch& x, const Batch& y) { return x.lowest > y.lowest; });
     }
 }
 
@@ -793,7 +804,28 @@ bool MeshPass::Draw(const Camera& camera, TextureCache& textures, RenderStats& s
     float perUnit = camera.orthographic ? halfHeight / std::max(camera.orthographicSize, 1e-4f)
                                         : halfHeight / std::tan(camera.fieldOfView * 0.5f * Mathf::Deg2Rad);
     Vector3 eye = camera.transform()->position();
-    BuildBatches([&](const Item& item) { return (camera.cullingMask & (1u << (item.layer & 31))) != 0; },
+    viewProj_ = camera.projectionMatrix() * camera.worldToCameraMatrix();
+    // The view's six planes (from the rows of its matrix): a mesh whose
+    // bounding sphere lies wholly outside one of them is not drawn, so
+    // the parts of a long level behind or beside the view cost nothing.
+    float planes[6][4];
+    const float* m = viewProj_.data();
+    for (int i = 0; i < 3; ++i)
+        for (int sign = 0; sign < 2; ++sign) {
+            float* p = planes[i * 2 + sign];
+            const float k = sign == 0 ? 1.0f : -1.0f;
+            for (int c = 0; c < 4; ++c) p[c] = m[c * 4 + 3] + k * m[c * 4 + i];
+            const float length = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+            for (int c = 0; c < 4 && length > 0; ++c) p[c] /= length;
+        }
+    const auto inView = [&](const Item& item) {
+        for (const float* p : planes)
+            if (p[0] * item.centre.x + p[1] * item.centre.y + p[2] * item.centre.z + p[3] < -item.radius) return false;
+        return true;
+    };
+    BuildBatches([&](const Item& item) {
+                     return (camera.cullingMask & (1u << (item.layer & 31))) != 0 && inView(item);
+                 },
                  [&](const Item& item) {
                      float d = camera.orthographic ? 1.0f : std::max(Vector3::Distance(eye, item.centre), 1e-3f);
                      return LodForPixels(item.radius * perUnit / d);
@@ -803,7 +835,6 @@ bool MeshPass::Draw(const Camera& camera, TextureCache& textures, RenderStats& s
     beforeDrawing();
     UploadInstances(scratch_);
 
-    viewProj_ = camera.projectionMatrix() * camera.worldToCameraMatrix();
     eye_ = eye;
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);

@@ -5,7 +5,10 @@
 // then the debug world lines with the main camera, the canvases without a
 // camera over everything and the debug screen lines over those. The frame is shown
 // in the window when the window is visible, and can be read back or
-// written to a PNG.
+// written to a PNG (until it is shown). Only the cameras up to the last one
+// that draws meshes are multisampled (or, with the edge filter, the
+// perspective ones filtered); the rest is drawn sharp after the resolve,
+// which goes straight into the window when the frame is shown there.
 //
 // It exists only where a GL context does: create it on a window's surface
 // (whose context must stay current and outlive it). A headless run makes

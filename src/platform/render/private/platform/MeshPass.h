@@ -95,6 +95,7 @@ private:
         bool transparent = false;
         uint32_t variant = 0;  // the lit program's features, or for the shadow map only kVariantNet
         size_t first = 0, count = 0;
+        float lowest = 1e30f;  // the lowest centre of its meshes (world height)
     };
     using MeshKey = std::tuple<int, int, int, int>;
 
