@@ -38,6 +38,8 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 using bench::kFrame;
+// The level changes below go round levels 1 to this.
+constexpr int kLevelRound = 40;
 
 // The game with the step between levels.
 class Game : public bench::BenchGame {
@@ -109,12 +111,15 @@ BENCHMARK(BM_LevelChange)->Unit(benchmark::kMicrosecond);
 void BM_LevelChangeAllocations(benchmark::State& state) {
     Game game;
     game.Play(1);
-    // Warm-up: every layout (and the bonus level) once.
-    for (int i = 0; i < 16; ++i) {
+    // Warm-up: the whole round of levels the loop below plays (1 to 40:
+    // every layout, the bonus levels and the most footballers a level
+    // places), so the pools hold all they will need.
+    for (int i = 0; i < kLevelRound; ++i) {
         game.level()->EndLevel(true);
         game.NextLevel();
         game.level()->ShowLevel();
         game.engine().Frame(kFrame);
+        if (GameTools::Level() > kLevelRound) GameTools::SetLevel(1);
     }
     long changes = 0, allocations = 0, pooledCreated = 0, sceneObjectsCreated = 0;
     for (auto _ : state) {
@@ -130,7 +135,7 @@ void BM_LevelChangeAllocations(benchmark::State& state) {
         ++changes;
         game.level()->ShowLevel();
         game.engine().Frame(kFrame);
-        if (GameTools::Level() > 40) GameTools::SetLevel(1);
+        if (GameTools::Level() > kLevelRound) GameTools::SetLevel(1);
     }
     state.counters["allocs_per_change"] = static_cast<double>(allocations) / changes;
     state.counters["pooled_objects_created"] = static_cast<double>(pooledCreated);
