@@ -13,7 +13,9 @@
 
 #include "BenchGame.h"
 #include "core/GameTools.h"
+#include "level/IkRagdoll.h"
 #include "level/ObjectPool.h"
+#include "level/PropScript.h"
 #include "level/OrvoSceneManager.h"
 #include "level/PlayerScript.h"
 #include "platform/GameObject.h"
@@ -142,6 +144,52 @@ void BM_LevelChangeAllocations(benchmark::State& state) {
     state.counters["new_scene_objects_per_change"] = static_cast<double>(sceneObjectsCreated) / changes;
 }
 BENCHMARK(BM_LevelChangeAllocations)->Iterations(40)->Unit(benchmark::kMicrosecond);
+
+// The pooled kinds alone: footballers, coins and keys taken and handed back
+// as a level change does with them, once the pool has all it needs. The
+// frames between (whose physics step puts the bodies back) are counted on
+// their own: they also play the level.
+void BM_PooledAllocations(benchmark::State& state) {
+    Game game;
+    game.Play(1);
+    ObjectPool* pool = ObjectPool::Instance();
+    constexpr int kFootballers = 4, kCoins = 8, kKeys = 2;
+    std::vector<IkRagdoll*> ais;
+    std::vector<PropScript*> props;
+    ais.reserve(kFootballers);
+    props.reserve(kCoins + kKeys);
+    long poolAllocations = 0, frameAllocations = 0;
+    auto counted = [](long& into, auto&& step) {
+        long before = g_allocations.load();
+        step();
+        into += g_allocations.load() - before;
+    };
+    auto cycle = [&] {
+        ais.clear();
+        props.clear();
+        counted(poolAllocations, [&] {
+            for (int i = 0; i < kFootballers; ++i) ais.push_back(pool->GetAI());
+            for (int i = 0; i < kCoins; ++i) props.push_back(pool->GetProp(PropType::Coin));
+            for (int i = 0; i < kKeys; ++i) props.push_back(pool->GetProp(PropType::Key));
+        });
+        counted(frameAllocations, [&] { game.engine().Frame(kFrame); });
+        counted(poolAllocations, [&] {
+            for (IkRagdoll* ai : ais) pool->RecycleAI(ai);
+            for (PropScript* p : props) pool->RecycleProp(p);
+        });
+        counted(frameAllocations, [&] { game.engine().Frame(kFrame); });
+    };
+    for (int i = 0; i < 3; ++i) cycle();
+    poolAllocations = frameAllocations = 0;
+    long cycles = 0;
+    for (auto _ : state) {
+        cycle();
+        ++cycles;
+    }
+    state.counters["pool_allocs_per_cycle"] = static_cast<double>(poolAllocations) / cycles;
+    state.counters["frame_allocs_per_cycle"] = static_cast<double>(frameAllocations) / cycles;
+}
+BENCHMARK(BM_PooledAllocations)->Iterations(40)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 BENCHMARK_MAIN();
