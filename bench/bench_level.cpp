@@ -13,7 +13,9 @@
 
 #include "BenchGame.h"
 #include "core/GameTools.h"
+#include "level/IkRagdoll.h"
 #include "level/ObjectPool.h"
+#include "level/PropScript.h"
 #include "level/OrvoSceneManager.h"
 #include "level/PlayerScript.h"
 #include "platform/GameObject.h"
@@ -38,6 +40,8 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 using bench::kFrame;
+// The level changes below go round levels 1 to this.
+constexpr int kLevelRound = 40;
 
 // The game with the step between levels.
 class Game : public bench::BenchGame {
@@ -109,12 +113,15 @@ BENCHMARK(BM_LevelChange)->Unit(benchmark::kMicrosecond);
 void BM_LevelChangeAllocations(benchmark::State& state) {
     Game game;
     game.Play(1);
-    // Warm-up: every layout (and the bonus level) once.
-    for (int i = 0; i < 16; ++i) {
+    // Warm-up: the whole round of levels the loop below plays (1 to 40:
+    // every layout, the bonus levels and the most footballers a level
+    // places), so the pools hold all they will need.
+    for (int i = 0; i < kLevelRound; ++i) {
         game.level()->EndLevel(true);
         game.NextLevel();
         game.level()->ShowLevel();
         game.engine().Frame(kFrame);
+        if (GameTools::Level() > kLevelRound) GameTools::SetLevel(1);
     }
     long changes = 0, allocations = 0, pooledCreated = 0, sceneObjectsCreated = 0;
     for (auto _ : state) {
@@ -130,13 +137,59 @@ void BM_LevelChangeAllocations(benchmark::State& state) {
         ++changes;
         game.level()->ShowLevel();
         game.engine().Frame(kFrame);
-        if (GameTools::Level() > 40) GameTools::SetLevel(1);
+        if (GameTools::Level() > kLevelRound) GameTools::SetLevel(1);
     }
     state.counters["allocs_per_change"] = static_cast<double>(allocations) / changes;
     state.counters["pooled_objects_created"] = static_cast<double>(pooledCreated);
     state.counters["new_scene_objects_per_change"] = static_cast<double>(sceneObjectsCreated) / changes;
 }
 BENCHMARK(BM_LevelChangeAllocations)->Iterations(40)->Unit(benchmark::kMicrosecond);
+
+// The pooled kinds alone: footballers, coins and keys taken and handed back
+// as a level change does with them, once the pool has all it needs. The
+// frames between (whose physics step puts the bodies back) are counted on
+// their own: they also play the level.
+void BM_PooledAllocations(benchmark::State& state) {
+    Game game;
+    game.Play(1);
+    ObjectPool* pool = ObjectPool::Instance();
+    constexpr int kFootballers = 4, kCoins = 8, kKeys = 2;
+    std::vector<IkRagdoll*> ais;
+    std::vector<PropScript*> props;
+    ais.reserve(kFootballers);
+    props.reserve(kCoins + kKeys);
+    long poolAllocations = 0, frameAllocations = 0;
+    auto counted = [](long& into, auto&& step) {
+        long before = g_allocations.load();
+        step();
+        into += g_allocations.load() - before;
+    };
+    auto cycle = [&] {
+        ais.clear();
+        props.clear();
+        counted(poolAllocations, [&] {
+            for (int i = 0; i < kFootballers; ++i) ais.push_back(pool->GetAI());
+            for (int i = 0; i < kCoins; ++i) props.push_back(pool->GetProp(PropType::Coin));
+            for (int i = 0; i < kKeys; ++i) props.push_back(pool->GetProp(PropType::Key));
+        });
+        counted(frameAllocations, [&] { game.engine().Frame(kFrame); });
+        counted(poolAllocations, [&] {
+            for (IkRagdoll* ai : ais) pool->RecycleAI(ai);
+            for (PropScript* p : props) pool->RecycleProp(p);
+        });
+        counted(frameAllocations, [&] { game.engine().Frame(kFrame); });
+    };
+    for (int i = 0; i < 3; ++i) cycle();
+    poolAllocations = frameAllocations = 0;
+    long cycles = 0;
+    for (auto _ : state) {
+        cycle();
+        ++cycles;
+    }
+    state.counters["pool_allocs_per_cycle"] = static_cast<double>(poolAllocations) / cycles;
+    state.counters["frame_allocs_per_cycle"] = static_cast<double>(frameAllocations) / cycles;
+}
+BENCHMARK(BM_PooledAllocations)->Iterations(40)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 BENCHMARK_MAIN();

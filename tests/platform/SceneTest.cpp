@@ -132,6 +132,38 @@ TEST_F(SceneTest, DestroyIsDeferredAndReferencesSeeIt) {
     EXPECT_EQ(s.Find("Root"), nullptr);
 }
 
+// The memory of destroyed objects and components is handed to the next
+// ones made (a level change reuses the last layout's): a reference to a
+// destroyed one stays absent even when a new one sits at its address, and
+// the new one starts from its own defaults.
+TEST_F(SceneTest, ReferencesToTheDestroyedStayAbsentWhenTheirMemoryIsReused) {
+    Scene& s = game.scene();
+    std::vector<Ref<GameObject>> oldObjects;
+    std::vector<Ref<Probe>> oldProbes;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        GameObject* root = s.CreateGameObject("Root" + std::to_string(round));
+        for (int i = 0; i < 8; ++i) {
+            GameObject* child = s.CreateGameObject("C" + std::to_string(i), root->transform());
+            Probe* p = AddProbe(child, "p");
+            EXPECT_EQ(p->updates, 0);
+            EXPECT_EQ(child->components().size(), 1u);
+            EXPECT_EQ(child->transform()->childCount(), 0);
+            p->updates = 99;
+            oldObjects.emplace_back(child);
+            oldProbes.emplace_back(p);
+        }
+        for (size_t i = 0; i + 8 < oldObjects.size(); ++i) {
+            EXPECT_FALSE(oldObjects[i]) << i;
+            EXPECT_FALSE(oldProbes[i]) << i;
+        }
+        EXPECT_EQ(root->transform()->childCount(), 8);
+        Object::Destroy(root);
+        game.Frames(1);
+    }
+    for (auto& r : oldObjects) EXPECT_FALSE(r);
+}
+
 TEST_F(SceneTest, DestroyingAComponentKeepsItsObject) {
     GameObject* o = game.scene().CreateGameObject("O");
     Probe* p = AddProbe(o, "p");

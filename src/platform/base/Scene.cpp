@@ -172,8 +172,12 @@ void Scene::RemoveObject(GameObject* obj) {
 void Scene::FlushDestroys() {
     // Destroys requested by OnDestroy hooks run in the same flush.
     while (!componentDestroyQueue_.empty() || !destroyQueue_.empty()) {
-        auto comps = std::move(componentDestroyQueue_);
-        componentDestroyQueue_.clear();
+        // The batch takes the queue and leaves the queue a kept buffer, so a
+        // level change's destroys allocate nothing (a nested flush finds the
+        // spare taken and works with a fresh one).
+        std::vector<Component*> comps;
+        comps.swap(spareComponentBatch_);
+        comps.swap(componentDestroyQueue_);
         for (Component* c : comps) {
             GameObject* owner = c->gameObject();
             // Skip components whose object goes as a whole below.
@@ -185,13 +189,18 @@ void Scene::FlushDestroys() {
             }
             owner->RemoveComponentNow(c);
         }
-        auto objs = std::move(destroyQueue_);
-        destroyQueue_.clear();
+        comps.clear();
+        spareComponentBatch_.swap(comps);
+        std::vector<GameObject*> objs;
+        objs.swap(spareObjectBatch_);
+        objs.swap(destroyQueue_);
         for (GameObject* o : objs) {
             // An ancestor may have been removed already in this batch.
             bool exists = std::any_of(objects_.begin(), objects_.end(), [o](auto& p) { return p.get() == o; });
             if (exists) DestroyTree(o);
         }
+        objs.clear();
+        spareObjectBatch_.swap(objs);
     }
     Compact();
 }

@@ -89,12 +89,12 @@ struct Template::Compiled {
 
     void CompileNode(Node& node, const nlohmann::json& json, const std::string& file, const std::string& path,
                      int includesAbove) {
-        Resolved resolved = Resolve(RecordReader(json, file, path), includesAbove);
+        const RecordReader at(json, file, path);
+        Resolved resolved = Resolve(at, includesAbove);
         if (resolved.merged) keep.push_back(resolved.merged);
         // Members of a resolved node may come from an included file; errors
         // still point at the including node's path, which is where to look.
-        const nlohmann::json& j = resolved.merged ? *resolved.merged : json;
-        RecordReader r(j, file, path);
+        const RecordReader r = resolved.merged ? RecordReader(*resolved.merged, file, path) : at;
         r.Read("name", node.name);
         r.Read("tag", node.tag);
         r.Read("active", node.active);

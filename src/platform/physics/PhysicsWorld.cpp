@@ -420,6 +420,7 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
     std::vector<Rigidbody*> rigidbodies;
     std::vector<Collider*> colliders;
     std::vector<Collider*> pendingAssign;
+    std::vector<Collider*> spareAssign;  // the buffer Flush swaps in
     std::vector<Joint*> joints;
     std::map<Joint*, JointRecord> jointRecords;
     bool jointedToDynamicStale = true;  // joints or kinematic switches since the last look
@@ -853,10 +854,15 @@ void PhysicsWorld::Flush() {
     // Building may disconnect joints, which asks for another pass.
     for (int pass = 0; w.dirty && pass < 4; ++pass) {
         w.dirty = false;
-        auto pending = std::move(w.pendingAssign);
-        w.pendingAssign.clear();
+        // The pass takes the list and leaves it a kept buffer: a level
+        // change assigns hundreds of colliders and should allocate nothing.
+        std::vector<Collider*> pending;
+        pending.swap(w.spareAssign);
+        pending.swap(w.pendingAssign);
         for (Collider* c : pending)
             if (c->world_ == this) w.AssignCollider(c);
+        pending.clear();
+        w.spareAssign.swap(pending);
         for (size_t i = 0; i < w.bodies.size(); ++i) {
             PhysicsBody* b = w.bodies[i].get();
             if (b->needsBuild) w.BuildBody(b, gravity_);

@@ -7,13 +7,15 @@
 #include <memory>
 #include <type_traits>
 
+#include "platform/RecycledMemory.h"
+
 namespace orvo {
 
 class Object;
 
 class LifeToken {
 public:
-    LifeToken() : token_(std::make_shared<char>(0)) {}
+    LifeToken() : token_(std::allocate_shared<char>(RecycledAllocator<char>(), 0)) {}
     std::weak_ptr<char> Watch() const { return token_; }
     void Expire() { token_.reset(); }
     bool alive() const { return static_cast<bool>(token_); }

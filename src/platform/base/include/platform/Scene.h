@@ -68,6 +68,8 @@ private:
     std::vector<Component*> componentDestroyQueue_;
     bool needsCompact_ = false;
     std::vector<GameObject*> buildTrees_;  // trees being woken by FinishBuild
+    std::vector<Component*> spareComponentBatch_;  // buffers FlushDestroys reuses
+    std::vector<GameObject*> spareObjectBatch_;
 };
 
 }  // namespace orvo

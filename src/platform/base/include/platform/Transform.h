@@ -7,6 +7,7 @@
 
 #include "platform/Matrix4x4.h"
 #include "platform/Quaternion.h"
+#include "platform/RecycledMemory.h"
 #include "platform/Ref.h"
 #include "platform/Vector3.h"
 
@@ -66,7 +67,9 @@ public:
     void SetParent(Transform* newParent, bool worldPositionStays = true);
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform* GetChild(int index) const;
-    const std::vector<Transform*>& children() const { return children_; }
+    // Kept in reused memory like the objects themselves.
+    using ChildList = std::vector<Transform*, RecycledAllocator<Transform*>>;
+    const ChildList& children() const { return children_; }
     // A direct child by name, or a slash path of names ("Pos/GoalPos").
     Transform* Find(std::string_view path) const;
     int GetSiblingIndex() const;
@@ -102,7 +105,7 @@ private:
 
     GameObject* gameObject_;
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
+    ChildList children_;
     Vector3 localPosition_ = Vector3::zero();
     Quaternion localRotation_ = Quaternion::identity();
     Vector3 localScale_ = Vector3::one();

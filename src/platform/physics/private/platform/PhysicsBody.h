@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Quaternion.h"
+#include "platform/RecycledMemory.h"
 #include "platform/Vector3.h"
 
 class btRigidBody;
@@ -34,6 +35,11 @@ public:
     ~PhysicsBody();
     PhysicsBody(const PhysicsBody&) = delete;
     PhysicsBody& operator=(const PhysicsBody&) = delete;
+
+    // A pooled footballer's parts leave the world and come back with every
+    // level: their bodies' memory is reused like the objects'.
+    static void* operator new(std::size_t bytes) { return RecycledMemory::Take(bytes); }
+    static void operator delete(void* block, std::size_t bytes) noexcept { RecycledMemory::Give(block, bytes); }
 
     Kind kind() const { return kind_; }
     // Rigid: the body's Rigidbody. Trigger: the Rigidbody it belongs to, or null.
