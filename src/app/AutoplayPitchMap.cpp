@@ -31,6 +31,9 @@ constexpr float kLandingClearance = 2.5f;
 constexpr float kHazardSoftPenalty = 12.0f;
 constexpr float kSearchBeyond = 1.25f;
 constexpr float kSearchMargin = 20.0f;
+// A rolling ball climbs a step no higher than this; a ramp's side is a drop
+// (or a wall) wherever it stands higher.
+constexpr float kStepHeight = 0.45f;
 
 const int kDirX[8] = {1, -1, 0, 0, 1, 1, -1, -1};
 const int kDirZ[8] = {0, 0, 1, -1, 1, -1, 1, -1};
@@ -126,6 +129,14 @@ bool AutoplayPitchMap::Build(const GameObject* layout, const GameObject* goal) {
         cells_.clear();
         return false;
     }
+    heights_.Build(layout);
+    height_.assign(cells_.size(), 0.0f);
+    for (int i = 0; i < static_cast<int>(cells_.size()); ++i)
+        if (cells_[i] == Cell::Ground) {
+            Vector3 p = CentreOf(i);
+            float h = heights_.HeightAt(p.x, p.z);
+            height_[i] = h == AutoplayHeightField::kNone ? groundY_ : h;
+        }
     ComputeClearance();
     FindJumps();
     baseStep_.assign(cells_.size(), 0.0f);
@@ -152,6 +163,17 @@ void AutoplayPitchMap::ComputeClearance() {
     clearance_.assign(cells_.size(), inf);
     for (size_t i = 0; i < cells_.size(); ++i)
         if (cells_[i] != Cell::Ground) clearance_[i] = 0.0f;
+    // Beside a ramp's side the ground ends as surely as at an edge.
+    for (int iz = 0; iz < depth_; ++iz)
+        for (int ix = 0; ix < width_; ++ix) {
+            int i = Index(ix, iz);
+            if (cells_[i] != Cell::Ground) continue;
+            for (int dir = 0; dir < 4; ++dir) {
+                int x = ix + kDirX[dir], z = iz + kDirZ[dir];
+                if (Inside(x, z) && !Joined(i, Index(x, z)) && cells_[Index(x, z)] == Cell::Ground)
+                    clearance_[i] = std::min(clearance_[i], 0.5f);
+            }
+        }
     auto at = [&](int ix, int iz) { return Inside(ix, iz) ? clearance_[Index(ix, iz)] : 0.0f; };
     const float d = 1.0f, dd = 1.4142f;
     for (int iz = 0; iz < depth_; ++iz)
@@ -287,7 +309,7 @@ void AutoplayPitchMap::Solve(const std::vector<Hazard>& hazards, int from) {
             int x = ix + kDirX[dir], z = iz + kDirZ[dir];
             if (!Inside(x, z)) continue;
             int n = Index(x, z);
-            if (cells_[n] != Cell::Ground) continue;
+            if (cells_[n] != Cell::Ground || !Joined(cell, n)) continue;
             bool diagonal = kDirX[dir] != 0 && kDirZ[dir] != 0;
             // no cutting corners past the edge
             if (diagonal && (cells_[Index(x, iz)] != Cell::Ground || cells_[Index(ix, z)] != Cell::Ground)) continue;
@@ -318,7 +340,7 @@ int AutoplayPitchMap::NextStep(int cell, const Jump** jump) const {
         int x = ix + kDirX[dir], z = iz + kDirZ[dir];
         if (!Inside(x, z)) continue;
         int n = Index(x, z);
-        if (cells_[n] != Cell::Ground) continue;
+        if (cells_[n] != Cell::Ground || !Joined(cell, n)) continue;
         bool diagonal = kDirX[dir] != 0 && kDirZ[dir] != 0;
         if (diagonal && (cells_[Index(x, iz)] != Cell::Ground || cells_[Index(ix, z)] != Cell::Ground)) continue;
         float c = cost_[n] + (diagonal ? 1.4142f : 1.0f) * 0.5f * (stepCost_[n] + stepCost_[cell]);
@@ -340,6 +362,10 @@ int AutoplayPitchMap::NextStep(int cell, const Jump** jump) const {
     // The target cells are where the way ends.
     if (target_[cell] || bestCost >= kUnreachable) return -1;
     return best;
+}
+
+bool AutoplayPitchMap::Joined(int a, int b) const {
+    return height_.empty() || std::fabs(height_[a] - height_[b]) <= kStepHeight;
 }
 
 int AutoplayPitchMap::CellAt(const Vector3& p) const {
