@@ -111,6 +111,13 @@ AutoplayFlight::Landing AutoplayFlight::Simulate(const Vector3& from, const Vect
         p = p + v * dt;
         float h = ground_.HeightAt(p.x, p.z);
         float bottom = p.y - ball_.radius;
+        // The ball's front meets a side before its centre is over it.
+        Vector3 heading(v.x, 0.0f, v.z);
+        if (heading.sqrMagnitude() > 1e-6f) {
+            Vector3 front = p + heading.normalized() * ball_.radius;
+            float hf = ground_.HeightAt(front.x, front.z);
+            if (hf != AutoplayHeightField::kNone && p.y < hf - kSideDepth) return out;
+        }
         // Coming down, a flight that skims a crest touches it.
         float touch = airborne && v.y < 0.0f ? kGraze : kClear;
         if (h == AutoplayHeightField::kNone || bottom > h + touch) {

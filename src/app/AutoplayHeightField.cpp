@@ -56,10 +56,3 @@ float AutoplayHeightField::HeightAt(float x, float z) const {
         if (OnFace(f, x, z, &y) && y > best) best = y;
     return best;
 }
-
-float AutoplayHeightField::HeightBelow(float x, float z, float below) const {
-    float best = kNone, y = 0;
-    for (const Face& f : faces_)
-        if (OnFace(f, x, z, &y) && y <= below && y > best) best = y;
-    return best;
-}

@@ -20,9 +20,6 @@ public:
     bool empty() const { return faces_.empty(); }
     // The highest ground top face over (x, z), kNone over open air.
     float HeightAt(float x, float z) const;
-    // Like HeightAt, but only faces at most `below` high: the ground a ball
-    // at that height falls onto (it passes beside a higher face).
-    float HeightBelow(float x, float z, float below) const;
 
 private:
     // A box's top face: its centre and axes on the face, its half sizes and

@@ -20,6 +20,7 @@ constexpr float kFairMiss = 3.0f;
 constexpr float kWorsening = 0.5f;
 constexpr float kBrake = 0.35f;
 constexpr float kLevel = 0.05f;
+constexpr float kRunLook = 2.0f;
 
 // Ground ends this far ahead (or drops by more than a step): last chance.
 constexpr float kEdgeLook = 1.2f;
@@ -27,14 +28,15 @@ constexpr float kDrop = 0.3f;
 
 Vector3 Flat(const Vector3& v) { return {v.x, 0.0f, v.z}; }
 
-// The ball rolls from a to b without crossing a ramp's side.
-bool StepFree(const AutoplayPitchMap& map, const Vector3& a, const Vector3& b) {
+// The ball rolls from a to b without crossing a ramp's side (with
+// `toTheEdge`, open air ahead ends the roll instead: that is the gap).
+bool StepFree(const AutoplayPitchMap& map, const Vector3& a, const Vector3& b, bool toTheEdge = false) {
     Vector3 d = Flat(b - a);
     int samples = std::max(1, static_cast<int>(d.magnitude() / 0.5f));
     int last = map.CellAt(a);
     for (int i = 1; i <= samples; ++i) {
         int c = map.CellAt(a + d * (float(i) / samples));
-        if (!map.IsGround(c)) return false;
+        if (!map.IsGround(c)) return toTheEdge && (c < 0 || map.TypeOf(c) == AutoplayPitchMap::Cell::Void);
         if (c != last && map.IsGround(last) && !map.Joined(last, c)) return false;
         last = c;
     }
@@ -88,6 +90,9 @@ AutoplayTakeOff::Decision AutoplayTakeOff::Decide(const AutoplayPitchMap& map, c
         committed_ = false;
         return d;
     }
+    // Straight at the landing unless that rolls across a ramp's side: then
+    // the way on (which keeps off such steps) leads to the take-off.
+    if (!StepFree(map, ball, ball + dir * kRunLook, true)) return d;
     d.act = Act::Roll;
     d.direction = dir;
     // Even the shortest kick would carry past the landing: brake (a held

@@ -101,15 +101,16 @@ TEST(AutoplayBotTest, WinsMostOfTheFirstTwelveLevelsPlacedByPlayLevel) {
 
 TEST(AutoplayBotTest, LevelsPlacedByPlayLevelCloseThroughTheirResultScreensPayouts) {
     // Both payouts count up on the top bar before the level closes: the
-    // bonus level's coins (level 5) and, with seed 5, the win screen's
-    // reward box (level 8). The start screen is skipped, so the level
+    // bonus level's coins (level 5) and, with seed 1, the win screen's
+    // reward box (level 8: whether the box shows follows the run's random
+    // draws, so the seed is one whose win brings it). The start screen is skipped, so the level
     // placed by --play-level must open the top bar as that screen would.
     TempDir dir;
     for (const char* level : {"5", "8"}) {
         std::string name = std::string("level") + level;
         BotRun r = Orvo(dir, name,
                         std::string("--play-level ") + level +
-                            " --autoplay --levels 1 --frames 8000 --seed 5 --log-level warning");
+                            " --autoplay --levels 1 --frames 8000 --seed 1 --log-level warning");
         ASSERT_EQ(r.exe.exitCode, 0) << name << "\n" << r.exe.output;
         EXPECT_EQ(r.summary["levelsClosed"], 1) << name << "\n" << r.exe.output;
         EXPECT_EQ(r.summary["level"], std::stoi(level) + 1) << name;
