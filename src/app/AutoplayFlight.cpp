@@ -22,7 +22,7 @@ constexpr float kClear = 0.05f;
 constexpr float kGraze = 0.3f;
 // A kick's wait to fly ends after six frames: about five physics steps.
 constexpr int kWaitSteps = 5;
-constexpr float kCoarseStep = 1.0f;
+constexpr float kCoarseStep = 2.0f;
 constexpr float kFineStep = 0.25f;
 // The impulse leans this far at most against the sideways roll.
 constexpr float kMaxLean = 0.8f;

@@ -131,12 +131,16 @@ bool AutoplayPitchMap::Build(const GameObject* layout, const GameObject* goal) {
     }
     heights_.Build(layout);
     height_.assign(cells_.size(), 0.0f);
+    bool stepped = false;
     for (int i = 0; i < static_cast<int>(cells_.size()); ++i)
         if (cells_[i] == Cell::Ground) {
             Vector3 p = CentreOf(i);
             float h = heights_.HeightAt(p.x, p.z);
             height_[i] = h == AutoplayHeightField::kNone ? groundY_ : h;
+            stepped = stepped || std::fabs(height_[i] - groundY_) > kStepHeight;
         }
+    // A pitch without ramps has no steps: the planner need not look.
+    if (!stepped) height_.clear();
     ComputeClearance();
     FindJumps();
     baseStep_.assign(cells_.size(), 0.0f);
