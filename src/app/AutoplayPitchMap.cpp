@@ -34,6 +34,8 @@ constexpr float kSearchMargin = 20.0f;
 // A rolling ball climbs a step no higher than this; a ramp's side is a drop
 // (or a wall) wherever it stands higher.
 constexpr float kStepHeight = 0.45f;
+// A jump from a ramp leaves within about 25 degrees of straight up it.
+constexpr float kSquare = 0.9f;
 
 const int kDirX[8] = {1, -1, 0, 0, 1, 1, -1, -1};
 const int kDirZ[8] = {0, 0, 1, -1, 1, -1, 1, -1};
@@ -219,12 +221,30 @@ void AutoplayPitchMap::FindJumps() {
                 if (!ok || gap < kMinGap || far < kLandingDepth) continue;
                 int to = Index(ix + kDirX[dir] * k, iz + kDirZ[dir] * k);
                 if (clearance_[to] < kLandingClearance) continue;
+                if (!SquareToRamp(ix, iz, dir)) continue;
                 float length = (CentreOf(to) - CentreOf(from)).magnitude();
                 jumps_.push_back({from, to, length});
             }
         }
     }
     IndexJumps();
+}
+
+bool AutoplayPitchMap::SquareToRamp(int ix, int iz, int dir) const {
+    // From a ramp a kick leaves straight up its slope: across it the ball
+    // rolls off the ramp's side before it flies.
+    if (height_.empty()) return true;
+    int c = Index(ix, iz);
+    if (height_[c] - groundY_ <= kStepHeight) return true;
+    auto h = [&](int x, int z) {
+        int n = Index(x, z);
+        return Inside(x, z) && cells_[n] == Cell::Ground && Joined(c, n) ? height_[n] : height_[c];
+    };
+    float gx = h(ix + 1, iz) - h(ix - 1, iz), gz = h(ix, iz + 1) - h(ix, iz - 1);
+    float g = std::sqrt(gx * gx + gz * gz);
+    if (g < 1e-3f) return true;
+    float dx = static_cast<float>(kDirX[dir]), dz = static_cast<float>(kDirZ[dir]);
+    return (dx * gx + dz * gz) / (g * std::sqrt(dx * dx + dz * dz)) >= kSquare;
 }
 
 void AutoplayPitchMap::IndexJumps() {

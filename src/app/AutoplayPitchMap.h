@@ -104,6 +104,7 @@ private:
     void ComputeClearance();
     void FindJumps();
     void IndexJumps();
+    bool SquareToRamp(int ix, int iz, int dir) const;
     int Index(int ix, int iz) const { return iz * width_ + ix; }
     bool Inside(int ix, int iz) const { return ix >= 0 && iz >= 0 && ix < width_ && iz < depth_; }
 
