@@ -35,6 +35,7 @@ constexpr float kHopNear = 7.0f;
 constexpr float kHopBeyond = 10.0f;
 // Shorter kicks stay too low to pass over a standing footballer.
 constexpr float kHopMinRange = 30.0f;
+// The ball passes this high over the footballer's feet.
 // How much further a kick flies for each unit the ball stands above the pitch.
 constexpr float kRaisedRange = 0.45f;
 constexpr int kLookahead = 7;
@@ -67,6 +68,16 @@ constexpr float kShotAngle = 0.65f;  // lateral over frontal distance to the goa
 constexpr int kStuckFrames = 360;
 // The ball counts as moving on once it is this far from where it stayed.
 constexpr float kStayRadius = 2.0f;
+constexpr float kBallRadius = 0.5f;
+// Ground counts as flat while it stays this close to one height.
+constexpr float kFlatStep = 0.3f;
+constexpr float kHopMiss = 4.0f;
+// In-flight steering: over at most this long a flight, not in its last
+// moments, and not for a miss that a swipe this short would mend.
+constexpr float kSteerHorizon = 1.5f;
+constexpr float kSteerLast = 0.12f;
+constexpr float kSteerDead = 12.0f;
+constexpr float kSafeLanding = 2.0f;
 
 // Flick length → landing distance of a kick from a ball rolling at about
 // 20.7 units per second, measured with the default tuning (--trace).
@@ -133,6 +144,7 @@ bool AutoplayPilot::EnsureMap() {
         kicks_ = 0;
         shotTaken_ = false;
         plannedPickup_ = nullptr;
+        takeOff_.Reset();
         playFrames_ = 0;
         knockFrame_ = kickFrame_ = -100000;
         bestCost_ = AutoplayPitchMap::kUnreachable;
@@ -228,7 +240,8 @@ void AutoplayPilot::WatchPlay(PlayerScript* ball) {
     if (watchLanding_ && flying_ && ball->isCollPanl) {
         Vector3 p = ball->transform()->position();
         Log::Info("autoplay: landed at (" + std::to_string(p.x) + ", " + std::to_string(p.z) + ") " +
-                  std::to_string(Flat(p - kickFrom_).magnitude()) + " from the kick");
+                  std::to_string(Flat(p - kickFrom_).magnitude()) + " from the kick, h " + std::to_string(p.y) +
+                  " after " + std::to_string((frame - kickFrame_) / 60.0f));
         watchLanding_ = flying_ = false;
     }
     // Knocked: waiting to fly without a kick of ours.
@@ -344,10 +357,10 @@ AutoplayPilot::Finger AutoplayPilot::Steer(PlayerScript* ball) {
     int cell = map_.CellAt(pos);
     if (!map_.IsGround(cell)) cell = map_.NearestGround(pos, 4);
     if (cell < 0 || !grounded) {
-        // In the air nothing is steered: a swipe along the flight would curve
-        // it sideways.
+        // In the air only a jump's flight is steered, sideways onto its
+        // landing; anything else flies as kicked.
         decision_ = "air";
-        return HoldSwipe(ball, Vector2::zero());
+        return HoldSwipe(ball, InFlight(ball));
     }
     if (Unstick(ball, cell)) return finger_;
     if (RunPast(ball, cell)) return finger_;
@@ -475,26 +488,72 @@ bool AutoplayPilot::Evade(PlayerScript* ball, int cell) {
 bool AutoplayPilot::TryJump(PlayerScript* ball, int cell) {
     // A jump starts from this cell or one of the next on the way, never
     // from the very edge (the ball may already be rolling off it).
-    if (map_.ClearanceOf(cell) < 1.5f) return false;
-    int c = cell;
-    for (int i = 0; i < 3; ++i) {
-        const AutoplayPitchMap::Jump* jump = nullptr;
-        int next = map_.NextStep(c, &jump);
-        if (next < 0) return false;
-        if (jump) {
-            Vector3 pos = ball->transform()->position();
-            Vector3 from = map_.CentreOf(jump->from);
-            Vector3 dir = Flat(map_.CentreOf(jump->to) - from).normalized();
-            float ahead = Vector3::Dot(Flat(from - pos), dir);
-            // Kick once the take-off cell is (almost) reached.
-            if (ahead > 1.2f) return false;
-            StartKick(ball, map_.CentreOf(jump->to), Flat(map_.CentreOf(jump->to) - pos).magnitude() - 1.0f);
-            decision_ = "jump";
-            return true;
+    const AutoplayPitchMap::Jump* found = nullptr;
+    if (map_.ClearanceOf(cell) >= 1.5f) {
+        int c = cell;
+        for (int i = 0; i < 3 && !found; ++i) {
+            const AutoplayPitchMap::Jump* jump = nullptr;
+            int next = map_.NextStep(c, &jump);
+            if (next < 0) break;
+            found = jump;
+            c = next;
         }
-        c = next;
     }
-    return false;
+    if (!found && !takeOff_.committed()) return false;
+    Vector3 pos = ball->transform()->position();
+    Vector3 velocity = ball->mainRigidbody ? ball->mainRigidbody->velocity() : Vector3::zero();
+    AutoplayTakeOff::Decision d =
+        takeOff_.Decide(map_, Flight(ball), pos, velocity, found, Engine::Current()->clock().frameCount);
+    if (d.act == AutoplayTakeOff::Act::None) return false;
+    if (d.act == AutoplayTakeOff::Act::Roll) {
+        decision_ = "take-off run";
+        HoldSwipe(ball, ScreenFromWorld(d.direction) * (kSwipeFull * d.speed));
+        return true;
+    }
+    StartKick(ball, d.target, Flat(d.target - pos).magnitude() - 1.0f);
+    kickWasJump_ = true;
+    decision_ = "jump";
+    return true;
+}
+
+Vector2 AutoplayPilot::InFlight(PlayerScript* ball) {
+    if (!kickWasJump_ || ball->ballState != BallState::Fly || ball->isCollPanl || !ball->mainRigidbody)
+        return Vector2::zero();
+    Vector3 pos = ball->transform()->position();
+    Vector3 v = ball->mainRigidbody->velocity();
+    Vector3 along = Flat(v);
+    if (along.magnitude() < 1.0f) return Vector2::zero();
+    along = along.normalized();
+    AutoplayFlight::Landing l = Flight(ball).Coast(pos, v);
+    // A flight that comes down on ground with room is left alone.
+    if (l.onGround && map_.ClearanceOf(map_.CellAt(l.at)) >= kSafeLanding) return Vector2::zero();
+    float seconds = l.onGround ? l.seconds : kSteerHorizon;
+    if (seconds < kSteerLast) return Vector2::zero();  // about to touch down: land on a still finger
+    // The steering force acts across the travel; the sideways miss it must
+    // make up over the time left, as from rest.
+    Vector3 across(along.z, 0.0f, -along.x);
+    Vector3 end = l.onGround ? l.at : pos + along * (Vector3::Dot(Flat(kickTarget_ - pos), along));
+    float miss = Vector3::Dot(Flat(kickTarget_ - end), across);
+    float accel = 2.0f * miss / (seconds * seconds);
+    float e = std::clamp(accel * ball->mainRigidbody->mass() / static_cast<float>(GameTools::FlyStartMove()), -1.0f,
+                         1.0f);
+    if (std::fabs(e) * kSwipeFull <= kSteerDead) return Vector2::zero();
+    decision_ = "steer in flight";
+    return ScreenFromWorld(across * e) * kSwipeFull;
+}
+
+bool AutoplayPilot::FlatBetween(const Vector3& a, const Vector3& b) const {
+    // Ground all the way at one height: no gap and no ramp under the flight.
+    const AutoplayHeightField& heights = map_.heights();
+    float base = heights.HeightAt(a.x, a.z);
+    Vector3 d = Flat(b - a);
+    int samples = std::max(1, static_cast<int>(d.magnitude() / 0.5f));
+    for (int i = 0; i <= samples; ++i) {
+        Vector3 p = a + d * (float(i) / samples);
+        float h = heights.HeightAt(p.x, p.z);
+        if (h == AutoplayHeightField::kNone || std::fabs(h - base) > kFlatStep) return false;
+    }
+    return true;
 }
 
 bool AutoplayPilot::TryHop(PlayerScript* ball, int cell) {
@@ -543,7 +602,10 @@ bool AutoplayPilot::TryHop(PlayerScript* ball, int cell) {
     if (landing < 0) return false;
     Vector3 to = defenders_.SafeLanding(map_, pos, map_.CentreOf(landing));
     if (!map_.LineClearOfBlocks(pos, to)) return false;
-    StartKick(ball, to, Flat(to - pos).magnitude());
+    Vector3 footballer = over->position;
+    footballer.y = map_.heights().HeightAt(footballer.x, footballer.z);
+    if (footballer.y == AutoplayHeightField::kNone) footballer.y = map_.groundY();
+    if (!StartKick(ball, to, Flat(to - pos).magnitude(), &footballer)) return false;
     decision_ = "hop";
     return true;
 }
@@ -587,34 +649,68 @@ bool AutoplayPilot::TryShot(PlayerScript* ball) {
     return true;
 }
 
-void AutoplayPilot::StartKick(PlayerScript* ball, const Vector3& towards, float range) {
+AutoplayFlight AutoplayPilot::Flight(PlayerScript* ball) const {
+    AutoplayFlight::Ball b;
+    if (ball->mainRigidbody) b = {ball->mainRigidbody->mass(), ball->mainRigidbody->drag(), kBallRadius};
+    Vector3 g = OrvoSceneManager::Instance()->GoalGotoCamerV3();
+    AutoplayFlight::Finger f{ball->swipeDeltaPos(), ToolMagazine::AngleSigned(Flat(g), Vector3::forward(), Vector3::up())};
+    return AutoplayFlight(map_.heights(), b, f);
+}
+
+bool AutoplayPilot::StartKick(PlayerScript* ball, const Vector3& towards, float range, const Vector3* over) {
     Vector3 pos = ball->transform()->position();
     Vector3 w = Flat(towards - pos).normalized();
-    Vector3 v0 = ball->mainRigidbody ? Flat(ball->mainRigidbody->velocity()) : Vector3::zero();
+    Vector3 velocity = ball->mainRigidbody ? ball->mainRigidbody->velocity() : Vector3::zero();
+    Vector3 v0 = Flat(velocity);
     float along = Vector3::Dot(v0, w);
-    // From the top of a ramp the ball falls further and flies longer, and
-    // the ramp lifts it on its way.
-    float raised = pos.y - 0.5f - map_.groundY();
-    if (range > 0.0f && raised > 0.5f) range /= 1.0f + kRaisedRange * raised;
-    float flick = range < 0.0f ? kShotFlick : FlickForRange(range, along);
-    // The impulse adds to the ball's velocity: lean the kick so that the
-    // sideways part of the roll is cancelled.
-    float s = std::max(1.0f, KickStrength(flick));
-    Vector3 sideways = v0 - w * along;
-    Vector3 correction = sideways * (-1.0f / s);
-    if (correction.magnitude() > 0.8f) correction = correction.normalized() * 0.8f;
-    float forward = std::sqrt(std::max(0.0f, 1.0f - correction.sqrMagnitude()));
-    Vector3 u = w * forward + correction;
+    Vector3 u = w;
+    float flick = kShotFlick;
+    bool flat = over && FlatBetween(pos, towards);
+    if (range > 0.0f && flat) {
+        // Over flat ground a hop keeps the measured flick for its range,
+        // which carries it high over the footballer.
+        float raised = pos.y - kBallRadius - map_.groundY();
+        if (raised > 0.5f) range /= 1.0f + kRaisedRange * raised;
+        flick = FlickForRange(range, along);
+    } else if (range > 0.0f) {
+        // Worked out over the pitch's heights: the flick whose flight comes
+        // down nearest the landing.
+        AutoplayFlight::Kick k = Flight(ball).Aim(pos, velocity, towards, kMinFlick, kMaxFlick);
+        // A hop over a gap or a ramp that comes down nowhere near its spot
+        // is not taken.
+        if (over && k.miss > kHopMiss) return false;
+        if (k.miss < 1e9f) {
+            flick = k.flick;
+            u = k.direction;
+        } else {
+            flick = FlickForRange(range, along);
+        }
+        Log::Info("autoplay: kick to land at (" + std::to_string(k.landing.at.x) + ", " +
+                  std::to_string(k.landing.at.z) + ") missing by " + std::to_string(k.miss));
+    }
+    if (range <= 0.0f || flat) {
+        // The impulse adds to the ball's velocity: lean the kick so that the
+        // sideways part of the roll is cancelled.
+        float s = std::max(1.0f, KickStrength(flick));
+        Vector3 sideways = v0 - w * along;
+        Vector3 correction = sideways * (-1.0f / s);
+        if (correction.magnitude() > 0.8f) correction = correction.normalized() * 0.8f;
+        float forward = std::sqrt(std::max(0.0f, 1.0f - correction.sqrMagnitude()));
+        u = w * forward + correction;
+    }
     flick_ = ScreenFromWorld(u).normalized() * flick;
     Log::Info("autoplay: kick flick " + std::to_string(flick) + " range " + std::to_string(range) + " speed " +
               std::to_string(along) + " to (" + std::to_string(towards.x) + ", " + std::to_string(towards.z) + ")");
     kickFrom_ = pos;
+    kickTarget_ = towards;
     watchLanding_ = true;
     kick_ = Kick::Flick;
     ++kicks_;
     kickFrame_ = Engine::Current()->clock().frameCount;
     kickWasShot_ = false;
+    kickWasJump_ = false;
     cooldown_ = 45;
+    return true;
 }
 
 AutoplayPilot::Finger AutoplayPilot::KickFrame(PlayerScript* ball) {

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "app/AutoplayDefenders.h"
+#include "app/AutoplayFlight.h"
 #include "app/AutoplayPitchMap.h"
+#include "app/AutoplayTakeOff.h"
 #include "platform/RandomStream.h"
 #include "platform/Vector2.h"
 #include "platform/Vector3.h"
@@ -78,7 +80,17 @@ private:
     bool TryJump(PlayerScript* ball, int cell);
     bool TryShot(PlayerScript* ball);
     bool TryHop(PlayerScript* ball, int cell);
-    void StartKick(PlayerScript* ball, const orvo::Vector3& towards, float range);
+    bool FlatBetween(const orvo::Vector3& a, const orvo::Vector3& b) const;
+    // The swipe that curves a jump's flight onto its landing (zero for
+    // other flights).
+    orvo::Vector2 InFlight(PlayerScript* ball);
+    // A kick to land at `towards` (range < 0: the low shot); with `over`,
+    // a hop over the footballer standing there (false: no such hop lands
+    // near its spot, and nothing is kicked).
+    bool StartKick(PlayerScript* ball, const orvo::Vector3& towards, float range,
+                   const orvo::Vector3* over = nullptr);
+    // The ball's flights as the ball, the held swipe and the camera stand.
+    AutoplayFlight Flight(PlayerScript* ball) const;
     Finger KickFrame(PlayerScript* ball);
     Finger HoldSwipe(PlayerScript* ball, const orvo::Vector2& swipe);
     orvo::Vector3 AimAlongPath(int cell, float* narrowest) const;
@@ -92,6 +104,7 @@ private:
     orvo::RandomStream random_;
     AutoplayPitchMap map_;
     AutoplayDefenders defenders_;
+    AutoplayTakeOff takeOff_;
     const orvo::GameObject* mapLayout_ = nullptr;
     long mapFrame_ = -1;  // frame of the last plan, -1 before the level's first
     long levelFrame_ = 0;
@@ -129,5 +142,7 @@ private:
     float lastPlaySeconds_ = 0;
     std::string lastLossCause_;
     orvo::Vector3 kickFrom_;
+    orvo::Vector3 kickTarget_;
+    bool kickWasJump_ = false;
     bool watchLanding_ = false, flying_ = false;
 };

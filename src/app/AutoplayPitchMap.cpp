@@ -31,6 +31,11 @@ constexpr float kLandingClearance = 2.5f;
 constexpr float kHazardSoftPenalty = 12.0f;
 constexpr float kSearchBeyond = 1.25f;
 constexpr float kSearchMargin = 20.0f;
+// A rolling ball climbs a step no higher than this; a ramp's side is a drop
+// (or a wall) wherever it stands higher.
+constexpr float kStepHeight = 0.45f;
+// A jump from a ramp leaves within about 25 degrees of straight up it.
+constexpr float kSquare = 0.9f;
 
 const int kDirX[8] = {1, -1, 0, 0, 1, 1, -1, -1};
 const int kDirZ[8] = {0, 0, 1, -1, 1, -1, 1, -1};
@@ -126,6 +131,18 @@ bool AutoplayPitchMap::Build(const GameObject* layout, const GameObject* goal) {
         cells_.clear();
         return false;
     }
+    heights_.Build(layout);
+    height_.assign(cells_.size(), 0.0f);
+    bool stepped = false;
+    for (int i = 0; i < static_cast<int>(cells_.size()); ++i)
+        if (cells_[i] == Cell::Ground) {
+            Vector3 p = CentreOf(i);
+            float h = heights_.HeightAt(p.x, p.z);
+            height_[i] = h == AutoplayHeightField::kNone ? groundY_ : h;
+            stepped = stepped || std::fabs(height_[i] - groundY_) > kStepHeight;
+        }
+    // A pitch without ramps has no steps: the planner need not look.
+    if (!stepped) height_.clear();
     ComputeClearance();
     FindJumps();
     baseStep_.assign(cells_.size(), 0.0f);
@@ -152,6 +169,17 @@ void AutoplayPitchMap::ComputeClearance() {
     clearance_.assign(cells_.size(), inf);
     for (size_t i = 0; i < cells_.size(); ++i)
         if (cells_[i] != Cell::Ground) clearance_[i] = 0.0f;
+    // Beside a ramp's side the ground ends as surely as at an edge.
+    for (int iz = 0; iz < depth_; ++iz)
+        for (int ix = 0; ix < width_; ++ix) {
+            int i = Index(ix, iz);
+            if (cells_[i] != Cell::Ground) continue;
+            for (int dir = 0; dir < 4; ++dir) {
+                int x = ix + kDirX[dir], z = iz + kDirZ[dir];
+                if (Inside(x, z) && !Joined(i, Index(x, z)) && cells_[Index(x, z)] == Cell::Ground)
+                    clearance_[i] = std::min(clearance_[i], 0.5f);
+            }
+        }
     auto at = [&](int ix, int iz) { return Inside(ix, iz) ? clearance_[Index(ix, iz)] : 0.0f; };
     const float d = 1.0f, dd = 1.4142f;
     for (int iz = 0; iz < depth_; ++iz)
@@ -193,12 +221,30 @@ void AutoplayPitchMap::FindJumps() {
                 if (!ok || gap < kMinGap || far < kLandingDepth) continue;
                 int to = Index(ix + kDirX[dir] * k, iz + kDirZ[dir] * k);
                 if (clearance_[to] < kLandingClearance) continue;
+                if (!SquareToRamp(ix, iz, dir)) continue;
                 float length = (CentreOf(to) - CentreOf(from)).magnitude();
                 jumps_.push_back({from, to, length});
             }
         }
     }
     IndexJumps();
+}
+
+bool AutoplayPitchMap::SquareToRamp(int ix, int iz, int dir) const {
+    // From a ramp a kick leaves straight up its slope: across it the ball
+    // rolls off the ramp's side before it flies.
+    if (height_.empty()) return true;
+    int c = Index(ix, iz);
+    if (height_[c] - groundY_ <= kStepHeight) return true;
+    auto h = [&](int x, int z) {
+        int n = Index(x, z);
+        return Inside(x, z) && cells_[n] == Cell::Ground && Joined(c, n) ? height_[n] : height_[c];
+    };
+    float gx = h(ix + 1, iz) - h(ix - 1, iz), gz = h(ix, iz + 1) - h(ix, iz - 1);
+    float g = std::sqrt(gx * gx + gz * gz);
+    if (g < 1e-3f) return true;
+    float dx = static_cast<float>(kDirX[dir]), dz = static_cast<float>(kDirZ[dir]);
+    return (dx * gx + dz * gz) / (g * std::sqrt(dx * dx + dz * dz)) >= kSquare;
 }
 
 void AutoplayPitchMap::IndexJumps() {
@@ -287,7 +333,7 @@ void AutoplayPitchMap::Solve(const std::vector<Hazard>& hazards, int from) {
             int x = ix + kDirX[dir], z = iz + kDirZ[dir];
             if (!Inside(x, z)) continue;
             int n = Index(x, z);
-            if (cells_[n] != Cell::Ground) continue;
+            if (cells_[n] != Cell::Ground || !Joined(cell, n)) continue;
             bool diagonal = kDirX[dir] != 0 && kDirZ[dir] != 0;
             // no cutting corners past the edge
             if (diagonal && (cells_[Index(x, iz)] != Cell::Ground || cells_[Index(ix, z)] != Cell::Ground)) continue;
@@ -318,7 +364,7 @@ int AutoplayPitchMap::NextStep(int cell, const Jump** jump) const {
         int x = ix + kDirX[dir], z = iz + kDirZ[dir];
         if (!Inside(x, z)) continue;
         int n = Index(x, z);
-        if (cells_[n] != Cell::Ground) continue;
+        if (cells_[n] != Cell::Ground || !Joined(cell, n)) continue;
         bool diagonal = kDirX[dir] != 0 && kDirZ[dir] != 0;
         if (diagonal && (cells_[Index(x, iz)] != Cell::Ground || cells_[Index(ix, z)] != Cell::Ground)) continue;
         float c = cost_[n] + (diagonal ? 1.4142f : 1.0f) * 0.5f * (stepCost_[n] + stepCost_[cell]);
@@ -340,6 +386,10 @@ int AutoplayPitchMap::NextStep(int cell, const Jump** jump) const {
     // The target cells are where the way ends.
     if (target_[cell] || bestCost >= kUnreachable) return -1;
     return best;
+}
+
+bool AutoplayPitchMap::Joined(int a, int b) const {
+    return height_.empty() || std::fabs(height_[a] - height_[b]) <= kStepHeight;
 }
 
 int AutoplayPitchMap::CellAt(const Vector3& p) const {

@@ -5,6 +5,7 @@
 // field that keeps the ball off the edges and away from the AI players.
 #include <vector>
 
+#include "app/AutoplayHeightField.h"
 #include "platform/Vector3.h"
 
 namespace orvo {
@@ -85,6 +86,11 @@ public:
     orvo::Vector3 goalRight() const { return goalRight_; }
     orvo::Vector3 goalForward() const { return goalForward_; }
     const std::vector<Jump>& jumps() const { return jumps_; }
+    // The heights of the pitch (ramps rise above the flat pieces).
+    const AutoplayHeightField& heights() const { return heights_; }
+    // Neighbouring ground cells a ball rolls between: no step up a ramp's
+    // side between them.
+    bool Joined(int a, int b) const;
     // Cost fields this map has computed (each Plan and PlanTo, every level).
     long solves() const { return solves_; }
 
@@ -98,6 +104,7 @@ private:
     void ComputeClearance();
     void FindJumps();
     void IndexJumps();
+    bool SquareToRamp(int ix, int iz, int dir) const;
     int Index(int ix, int iz) const { return iz * width_ + ix; }
     bool Inside(int ix, int iz) const { return ix >= 0 && iz >= 0 && ix < width_ && iz < depth_; }
 
@@ -105,6 +112,8 @@ private:
     int width_ = 0, depth_ = 0;
     float groundY_ = 0;
     std::vector<Cell> cells_;
+    AutoplayHeightField heights_;
+    std::vector<float> height_;  // of each ground cell's centre
     std::vector<float> clearance_;
     std::vector<bool> goal_;
     std::vector<bool> target_;  // of the last plan

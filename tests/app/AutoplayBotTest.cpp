@@ -120,19 +120,20 @@ TEST(AutoplayBotTest, LevelsPlacedByPlayLevelCloseThroughTheirResultScreensPayou
 }
 
 TEST(AutoplayBotTest, ABallLeftRestingOnALimpFootballerEndsTheLevelInsteadOfStallingTheRun) {
-    // The touches of an earlier bot (seed 248) that leave the ball at rest
-    // at (12.6, 1.0, 56.9) on Panl8 (level 11), on a collapsed footballer: off the
-    // pitch, where it takes no swipe and no kick. Today's bot plays that
-    // level through, so its touches are replayed as they were. The level
-    // must end as lost after a few seconds and close through its result
-    // screen, not wait for ever.
+    // The touches of the bot (seed 58) that leave the ball at rest at
+    // (29.6, 0.5, 84.6) on Panl19 (level 24), held on the legs of a
+    // footballer lying collapsed beside a board: off the pitch, where it
+    // takes no swipe and no kick. The bot's own play changes with its reasoning,
+    // so its touches are replayed as they were. The level must end as lost
+    // after a few seconds and close through its result screen, not wait for
+    // ever.
     TempDir dir;
     const std::string touches = std::string(ORVO_SOURCE_DIR) + "/tests/app/RestOnLimpFootballer.touches";
-    BotRun r = Orvo(dir, "rest", "--play-level 11 --script " + touches + " --frames 1371 --seed 248 --log-level info");
+    BotRun r = Orvo(dir, "rest", "--play-level 24 --script " + touches + " --frames 7800 --seed 58 --log-level info");
     ASSERT_EQ(r.exe.exitCode, 0) << r.exe.output;
     EXPECT_EQ(r.summary["levelsClosed"], 1) << r.exe.output;
     EXPECT_EQ(r.summary["outcome"], "lost");
-    EXPECT_EQ(r.summary["layout"], "Panl8");
+    EXPECT_EQ(r.summary["layout"], "Panl19");
     EXPECT_THAT(r.exe.output, HasSubstr("ends as lost: the ball has rested off the pitch"));
 }
 

@@ -1,0 +1,34 @@
+#pragma once
+// The height of the pitch under any point, as the autoplay bot reads it
+// from the layout: flat pieces and the tilted ramps alike are the top faces
+// of boxes tagged "Plane". A ramp is the one place where the ground is not
+// flat, and the one place where rolling sideways drops the ball off a step.
+#include <vector>
+
+#include "platform/Vector3.h"
+
+namespace orvo {
+class GameObject;
+}
+
+class AutoplayHeightField {
+public:
+    // No height here (open air).
+    static constexpr float kNone = -1e9f;
+
+    void Build(const orvo::GameObject* layout);
+    bool empty() const { return faces_.empty(); }
+    // The highest ground top face over (x, z), kNone over open air.
+    float HeightAt(float x, float z) const;
+
+private:
+    // A box's top face: its centre and axes on the face, its half sizes and
+    // the face's up normal.
+    struct Face {
+        orvo::Vector3 centre, axisX, axisZ, normal;
+        float halfX = 0, halfZ = 0;
+    };
+    bool OnFace(const Face& f, float x, float z, float* y) const;
+
+    std::vector<Face> faces_;
+};

@@ -1,0 +1,76 @@
+// The bot's flights against the real ball: a kick is played through the
+// touch input on a placed layout, and the landing the bot works out for it
+// must be where the ball comes down.
+#include <gtest/gtest.h>
+
+#include "level/LevelFixture.h"
+#include "app/AutoplayFlight.h"
+#include "app/AutoplayHeightField.h"
+#include "level/ToolMagazine.h"
+
+using namespace orvo;
+
+namespace {
+constexpr Vector2 kFinger{360, 300};
+
+struct FlightCase {
+    const char* what;
+    Vector3 from;  // the ball's centre, at rest
+    float flick;   // pixels, straight toward the goal
+    float minRange, maxRange;  // where the landing must lie (z, this layout)
+};
+}  // namespace
+
+TEST(AutoplayFlightTest, AKickLandsWhereTheBotWorksItOut) {
+    // Panl5 (level 7): a pitch from z -25 to 44 with a ramp rising 2 over
+    // z 34..44 in its middle, a gap, and ground again from z 56.
+    const FlightCase cases[] = {
+        {"a short kick on flat ground", {10, 0.5f, 0}, 40.0f, 10, 25},
+        {"a long kick on flat ground", {10, 0.5f, -24}, 55.0f, 10, 30},
+        {"a kick that comes down on the rising ramp", {0, 0.5f, 26}, 40.0f, 34, 44},
+    };
+    for (const FlightCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameTools::SetCameraMove(0.0f);
+        LevelFixture lf;
+        lf.Play(7);
+        ASSERT_TRUE(lf.Land());
+        lf.ball()->transform()->set_position(c.from);
+        lf.body()->set_velocity(Vector3::zero());
+        ASSERT_TRUE(lf.Land());
+        lf.body()->set_velocity(Vector3::zero());
+
+        AutoplayHeightField heights;
+        heights.Build(lf.level()->PlacedLayout());
+        Vector3 g = lf.level()->GoalGotoCamerV3();
+        AutoplayFlight flight(heights, {lf.body()->mass(), lf.body()->drag(), 0.5f},
+                              {Vector2::zero(), ToolMagazine::AngleSigned({g.x, 0, g.z}, Vector3::forward(),
+                                                                          Vector3::up())});
+        Vector3 from = lf.ball()->transform()->position();
+        Vector3 dir(0, 0, 1);
+        AutoplayFlight::Landing predicted = flight.Fly(from, lf.body()->velocity() + flight.Impulse(dir, c.flick));
+        ASSERT_TRUE(predicted.onGround) << "falls at z " << predicted.at.z;
+
+        Vector2 delta = flight.ScreenFrom(dir).normalized() * c.flick;
+        lf.Touch(true, kFinger);
+        lf.Touch(true, kFinger + delta);
+        lf.Touch(false, kFinger + delta);
+        bool flew = false;
+        Vector3 landed;
+        for (int frame = 0; frame < 400; ++frame) {
+            lf.fx.game.Frames(1);
+            if (lf.ball()->ballState == BallState::Fly) flew = true;
+            if (flew && lf.ball()->isCollPanl) {
+                landed = lf.ball()->transform()->position();
+                break;
+            }
+        }
+        ASSERT_TRUE(flew);
+        EXPECT_GE(landed.z, c.minRange);
+        EXPECT_LE(landed.z, c.maxRange);
+        // Within a few units: a landing zone's depth (a table of ranges
+        // measured on flat ground misses a ramp's landing by ten or more).
+        EXPECT_NEAR(predicted.at.z, landed.z, 3.0f) << "landed at " << landed.z;
+        EXPECT_NEAR(predicted.at.x, landed.x, 0.5f);
+    }
+}
