@@ -38,6 +38,10 @@ constexpr float kSecondLeg = 1.0f;
 constexpr int kDirections = 16;
 // How much better another roll must look before the last one is given up.
 constexpr float kHold = 3.0f;
+// The plan's roll is left alone while it passes every footballer this far off.
+constexpr float kQuiet = AutoplayDefenders::kWake + 1.0f;
+// Frames a choice is held before the next search, unless a slide is near.
+constexpr int kSearchEvery = 3;
 constexpr float kSpeeds[] = {1.0f, 0.4f};
 // The second leg's rolls, as turns from the way on and speed factors: on,
 // round, and back off slowly to let a footballer come and slide short.
@@ -46,6 +50,8 @@ struct Turn {
 };
 constexpr Turn kTurns[] = {{0.0f, 1.0f},   {45.0f, 1.0f},   {-45.0f, 1.0f}, {90.0f, 1.0f},
                            {-90.0f, 1.0f}, {180.0f, 0.4f}};
+// What a footballer brought down is worth, in units of the way.
+constexpr float kDownedWorth = 3.0f;
 // Defenders further than this from the ball leave the plan's roll alone.
 constexpr float kThreatRange = AutoplayDefenders::kWake + 6.0f;
 constexpr float kRunnerRange = 22.0f;
@@ -158,10 +164,12 @@ std::string AutoplayDefenders::Describe(const Vector3& ball, float range) const 
 
 namespace {
 // One step of the defenders against the ball at p; true when it is touched.
-bool StepDefenders(std::vector<AutoplayDefenders::Defender>& ds, const Vector3& p, float dt, int* downed) {
+bool StepDefenders(std::vector<AutoplayDefenders::Defender>& ds, const Vector3& p, float dt, int* downed,
+                   float* closest) {
     using State = AutoplayDefenders::State;
     for (AutoplayDefenders::Defender& d : ds) {
         float flat = Horizontal(p, d.position);
+        if (d.state != State::Down && d.state != State::Diving) *closest = std::min(*closest, flat);
         float dist = std::sqrt(flat * flat + kBallHeight * kBallHeight);
         switch (d.state) {
             case State::Asleep:
@@ -198,13 +206,14 @@ void Play(std::vector<AutoplayDefenders::Defender>& ds, Vector3* p, Vector3* v, 
           Wanted wanted, Scored scored, AutoplayDefenders::Outcome* out) {
     float ease = std::min(1.0f, kStep / kEase);
     for (float t = 0.0f; t < seconds && !out->knocked && !out->scored; t += kStep) {
-        *v = *v + (wanted(*p) - *v) * ease;
+        Vector3 w = wanted(*p);
+        *v = *v + (w - *v) * ease;
         *p = *p + *v * kStep;
         if (scored(*p)) {
             out->scored = true;
             break;
         }
-        if (StepDefenders(ds, *p, kStep, &out->downed)) {
+        if (StepDefenders(ds, *p, kStep, &out->downed, &out->closest)) {
             out->knocked = true;
             out->knockSeconds = t0 + t;
         }
@@ -287,13 +296,29 @@ bool AutoplayDefenders::ChooseRoll(const AutoplayPitchMap& map, const Vector3& b
                 int endCell = map.CellAt(out.end);
                 bool onGround = map.LineOnGround(p, out.end, 0.5f);
                 score = -(onGround ? map.FreeCostOf(endCell) : map.FreeCostOf(map.CellAt(p)) + 40.0f);
-                score += 3.0f * out.downed;
+                score += kDownedWorth * out.downed;
             }
             best = std::max(best, score);
         }
         return best;
     };
 
+    // Nobody comes near the plan's own roll: nothing to choose.
+    Outcome straight = Predict(near, {from, v0, plannedDir * fullSpeed}, kFirstLeg + kSecondLeg);
+    if (!straight.knocked && straight.closest > kQuiet) {
+        hasLast_ = false;
+        return false;
+    }
+    // The choice is made afresh a few times a second, and every frame once
+    // a footballer is about to slide; in between the last one holds.
+    bool urgent = straight.closest < kTackle + 3.0f;
+    for (const Defender& d : near) urgent = urgent || d.state == State::Sliding;
+    if (hasLast_ && !urgent && ++sinceSearch_ < kSearchEvery) {
+        *direction = lastDir_;
+        *speed = lastSpeed_;
+        return true;
+    }
+    sinceSearch_ = 0;
     float bestScore = judge(plannedDir, 1.0f);
     Vector3 bestDir = plannedDir;
     float bestSpeed = 1.0f;

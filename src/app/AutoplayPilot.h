@@ -92,6 +92,8 @@ private:
     orvo::RandomStream random_;
     AutoplayPitchMap map_;
     AutoplayDefenders defenders_;
+    float patienceCost_ = AutoplayPitchMap::kUnreachable;  // best way left while rolling round footballers
+    long patienceFrame_ = -1;
     const orvo::GameObject* mapLayout_ = nullptr;
     long mapFrame_ = -1;  // frame of the last plan, -1 before the level's first
     long levelFrame_ = 0;
