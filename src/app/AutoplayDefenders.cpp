@@ -163,13 +163,20 @@ std::string AutoplayDefenders::Describe(const Vector3& ball, float range) const 
 }
 
 namespace {
+constexpr float kAsleepFar = 20.0f;
+// Every goal cell lies within the goal's half width and this of its centre.
+constexpr float kGoalDepth = 10.0f;
 // One step of the defenders against the ball at p; true when it is touched.
 bool StepDefenders(std::vector<AutoplayDefenders::Defender>& ds, const Vector3& p, float dt, int* downed,
                    float* closest) {
     using State = AutoplayDefenders::State;
     for (AutoplayDefenders::Defender& d : ds) {
-        float flat = Horizontal(p, d.position);
-        if (d.state != State::Down && d.state != State::Diving) *closest = std::min(*closest, flat);
+        if (d.state == State::Down || d.state == State::Diving) continue;
+        float dx = p.x - d.position.x, dz = p.z - d.position.z;
+        // Far from an asleep one nothing can happen this step.
+        if (d.state == State::Asleep && dx * dx + dz * dz > kAsleepFar * kAsleepFar) continue;
+        float flat = std::sqrt(dx * dx + dz * dz);
+        *closest = std::min(*closest, flat);
         float dist = std::sqrt(flat * flat + kBallHeight * kBallHeight);
         switch (d.state) {
             case State::Asleep:
@@ -258,12 +265,21 @@ bool AutoplayDefenders::ChooseRoll(const AutoplayPitchMap& map, const Vector3& b
     if (plannedDir.sqrMagnitude() < 1e-6f) plannedDir = Vector3::forward();
     plannedDir = plannedDir.normalized();
 
-    auto inGoal = [&](const Vector3& p) { return map.IsGoalCell(map.CellAt(p)); };
+    // Only near the goal is the cell looked up: the search asks every step.
+    Vector3 goal = map.goalCentre();
+    float nearGoal = map.goalHalfWidth() + kGoalDepth;
+    auto inGoal = [&](const Vector3& p) {
+        float dx = p.x - goal.x, dz = p.z - goal.z;
+        return dx * dx + dz * dz < nearGoal * nearGoal && map.IsGoalCell(map.CellAt(p));
+    };
     // A candidate: its own roll for the first leg, then the best of a few
     // turns from the way on (a player who goes round a footballer does not
     // stop there).
     auto judge = [&](const Vector3& dir, float s) {
-        std::vector<Defender> ds = near;
+        // Scratch copies kept between calls: the search copies the
+        // defenders a few hundred times a frame.
+        std::vector<Defender>& ds = scratch_;
+        ds = near;
         Vector3 p = from, v = v0;
         Vector3 w = dir * (fullSpeed * s);
         Outcome first;
@@ -282,7 +298,8 @@ bool AutoplayDefenders::ChooseRoll(const AutoplayPitchMap& map, const Vector3& b
                 w2 = Vector3(way.x * std::cos(a) + way.z * std::sin(a), 0.0f,
                              -way.x * std::sin(a) + way.z * std::cos(a)) * (fullSpeed * kTurns[k].speed);
             }
-            std::vector<Defender> ds2 = ds;
+            std::vector<Defender>& ds2 = scratchLeg_;
+            ds2 = ds;
             Vector3 p2 = p, v2 = v;
             Outcome out = first;
             Play(ds2, &p2, &v2, kFirstLeg, kSecondLeg, [&](const Vector3&) { return w2; }, inGoal, &out);

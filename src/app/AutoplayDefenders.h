@@ -86,6 +86,7 @@ private:
     };
     std::vector<Seen> seen_;
     std::vector<Defender> defenders_;
+    std::vector<Defender> scratch_, scratchLeg_;
     bool hasLast_ = false;
     int sinceSearch_ = 0;
     orvo::Vector3 lastDir_;
