@@ -163,25 +163,26 @@ std::string AutoplayDefenders::Describe(const Vector3& ball, float range) const 
 }
 
 namespace {
-constexpr float kAsleepFar = 20.0f;
 // Every goal cell lies within the goal's half width and this of its centre.
 constexpr float kGoalDepth = 10.0f;
 // One step of the defenders against the ball at p; true when it is touched.
 bool StepDefenders(std::vector<AutoplayDefenders::Defender>& ds, const Vector3& p, float dt, int* downed,
-                   float* closest) {
+                   float* closest2) {
     using State = AutoplayDefenders::State;
     for (AutoplayDefenders::Defender& d : ds) {
         if (d.state == State::Down || d.state == State::Diving) continue;
         float dx = p.x - d.position.x, dz = p.z - d.position.z;
-        // Far from an asleep one nothing can happen this step.
-        if (d.state == State::Asleep && dx * dx + dz * dz > kAsleepFar * kAsleepFar) continue;
-        float flat = std::sqrt(dx * dx + dz * dz);
-        *closest = std::min(*closest, flat);
+                float flat2 = dx * dx + dz * dz;
+        *closest2 = std::min(*closest2, flat2);
+        if (d.state == State::Asleep) {
+            if (flat2 + kBallHeight * kBallHeight < AutoplayDefenders::kWake * AutoplayDefenders::kWake)
+                d.state = State::Running;
+            continue;  // it starts running next step
+        }
+        float flat = std::sqrt(flat2);
         float dist = std::sqrt(flat * flat + kBallHeight * kBallHeight);
         switch (d.state) {
-            case State::Asleep:
-                if (dist < AutoplayDefenders::kWake) d.state = State::Running;
-                break;
+            case State::Asleep: break;
             case State::Running: {
                 Vector3 to = Flat(p - d.position);
                 if (to.sqrMagnitude() > 1e-6f) d.facing = to.normalized();
@@ -212,6 +213,7 @@ template <typename Wanted, typename Scored>
 void Play(std::vector<AutoplayDefenders::Defender>& ds, Vector3* p, Vector3* v, float t0, float seconds,
           Wanted wanted, Scored scored, AutoplayDefenders::Outcome* out) {
     float ease = std::min(1.0f, kStep / kEase);
+    float closest2 = out->closest * out->closest;  // squared while stepping
     for (float t = 0.0f; t < seconds && !out->knocked && !out->scored; t += kStep) {
         Vector3 w = wanted(*p);
         *v = *v + (w - *v) * ease;
@@ -220,11 +222,12 @@ void Play(std::vector<AutoplayDefenders::Defender>& ds, Vector3* p, Vector3* v, 
             out->scored = true;
             break;
         }
-        if (StepDefenders(ds, *p, kStep, &out->downed, &out->closest)) {
+        if (StepDefenders(ds, *p, kStep, &out->downed, &closest2)) {
             out->knocked = true;
             out->knockSeconds = t0 + t;
         }
     }
+    out->closest = std::sqrt(closest2);
 }
 
 void Finish(const std::vector<AutoplayDefenders::Defender>& ds, const Vector3& p, AutoplayDefenders::Outcome* out) {
