@@ -57,7 +57,7 @@ constexpr float kThreatRange = AutoplayDefenders::kWake + 6.0f;
 constexpr float kRunnerRange = 22.0f;
 // A kick lands at least this far from a footballer where it can, shifting
 // its landing along the kick's line by up to kLandingShift.
-constexpr float kLandingRoom = 10.0f;
+constexpr float kLandingRoom = 15.0f;
 constexpr float kLandingShift = 12.0f;
 
 Vector3 Flat(const Vector3& v) { return {v.x, 0.0f, v.z}; }
