@@ -51,7 +51,7 @@ struct Turn {
 constexpr Turn kTurns[] = {{0.0f, 1.0f},   {45.0f, 1.0f},   {-45.0f, 1.0f}, {90.0f, 1.0f},
                            {-90.0f, 1.0f}, {180.0f, 0.4f}};
 // What a footballer brought down is worth, in units of the way.
-constexpr float kDownedWorth = 3.0f;
+constexpr float kDownedWorth = 8.0f;
 // Defenders further than this from the ball leave the plan's roll alone.
 constexpr float kThreatRange = AutoplayDefenders::kWake + 6.0f;
 constexpr float kRunnerRange = 22.0f;
