@@ -38,6 +38,10 @@ constexpr float kSecondLeg = 1.0f;
 constexpr int kDirections = 16;
 // How much better another roll must look before the last one is given up.
 constexpr float kHold = 3.0f;
+// The plan's roll is left alone while it passes every footballer this far off.
+constexpr float kQuiet = AutoplayDefenders::kWake + 1.0f;
+// Frames a choice is held before the next search, unless a slide is near.
+constexpr int kSearchEvery = 3;
 constexpr float kSpeeds[] = {1.0f, 0.4f};
 // The second leg's rolls, as turns from the way on and speed factors: on,
 // round, and back off slowly to let a footballer come and slide short.
@@ -46,12 +50,14 @@ struct Turn {
 };
 constexpr Turn kTurns[] = {{0.0f, 1.0f},   {45.0f, 1.0f},   {-45.0f, 1.0f}, {90.0f, 1.0f},
                            {-90.0f, 1.0f}, {180.0f, 0.4f}};
+// What a footballer brought down is worth, in units of the way.
+constexpr float kDownedWorth = 8.0f;
 // Defenders further than this from the ball leave the plan's roll alone.
 constexpr float kThreatRange = AutoplayDefenders::kWake + 6.0f;
 constexpr float kRunnerRange = 22.0f;
 // A kick lands at least this far from a footballer where it can, shifting
 // its landing along the kick's line by up to kLandingShift.
-constexpr float kLandingRoom = 10.0f;
+constexpr float kLandingRoom = 15.0f;
 constexpr float kLandingShift = 12.0f;
 
 Vector3 Flat(const Vector3& v) { return {v.x, 0.0f, v.z}; }
@@ -157,16 +163,26 @@ std::string AutoplayDefenders::Describe(const Vector3& ball, float range) const 
 }
 
 namespace {
+// Every goal cell lies within the goal's half width and this of its centre.
+constexpr float kGoalDepth = 10.0f;
 // One step of the defenders against the ball at p; true when it is touched.
-bool StepDefenders(std::vector<AutoplayDefenders::Defender>& ds, const Vector3& p, float dt, int* downed) {
+bool StepDefenders(std::vector<AutoplayDefenders::Defender>& ds, const Vector3& p, float dt, int* downed,
+                   float* closest2) {
     using State = AutoplayDefenders::State;
     for (AutoplayDefenders::Defender& d : ds) {
-        float flat = Horizontal(p, d.position);
+        if (d.state == State::Down || d.state == State::Diving) continue;
+        float dx = p.x - d.position.x, dz = p.z - d.position.z;
+                float flat2 = dx * dx + dz * dz;
+        *closest2 = std::min(*closest2, flat2);
+        if (d.state == State::Asleep) {
+            if (flat2 + kBallHeight * kBallHeight < AutoplayDefenders::kWake * AutoplayDefenders::kWake)
+                d.state = State::Running;
+            continue;  // it starts running next step
+        }
+        float flat = std::sqrt(flat2);
         float dist = std::sqrt(flat * flat + kBallHeight * kBallHeight);
         switch (d.state) {
-            case State::Asleep:
-                if (dist < AutoplayDefenders::kWake) d.state = State::Running;
-                break;
+            case State::Asleep: break;
             case State::Running: {
                 Vector3 to = Flat(p - d.position);
                 if (to.sqrMagnitude() > 1e-6f) d.facing = to.normalized();
@@ -197,18 +213,21 @@ template <typename Wanted, typename Scored>
 void Play(std::vector<AutoplayDefenders::Defender>& ds, Vector3* p, Vector3* v, float t0, float seconds,
           Wanted wanted, Scored scored, AutoplayDefenders::Outcome* out) {
     float ease = std::min(1.0f, kStep / kEase);
+    float closest2 = out->closest * out->closest;  // squared while stepping
     for (float t = 0.0f; t < seconds && !out->knocked && !out->scored; t += kStep) {
-        *v = *v + (wanted(*p) - *v) * ease;
+        Vector3 w = wanted(*p);
+        *v = *v + (w - *v) * ease;
         *p = *p + *v * kStep;
         if (scored(*p)) {
             out->scored = true;
             break;
         }
-        if (StepDefenders(ds, *p, kStep, &out->downed)) {
+        if (StepDefenders(ds, *p, kStep, &out->downed, &closest2)) {
             out->knocked = true;
             out->knockSeconds = t0 + t;
         }
     }
+    out->closest = std::sqrt(closest2);
 }
 
 void Finish(const std::vector<AutoplayDefenders::Defender>& ds, const Vector3& p, AutoplayDefenders::Outcome* out) {
@@ -249,12 +268,21 @@ bool AutoplayDefenders::ChooseRoll(const AutoplayPitchMap& map, const Vector3& b
     if (plannedDir.sqrMagnitude() < 1e-6f) plannedDir = Vector3::forward();
     plannedDir = plannedDir.normalized();
 
-    auto inGoal = [&](const Vector3& p) { return map.IsGoalCell(map.CellAt(p)); };
+    // Only near the goal is the cell looked up: the search asks every step.
+    Vector3 goal = map.goalCentre();
+    float nearGoal = map.goalHalfWidth() + kGoalDepth;
+    auto inGoal = [&](const Vector3& p) {
+        float dx = p.x - goal.x, dz = p.z - goal.z;
+        return dx * dx + dz * dz < nearGoal * nearGoal && map.IsGoalCell(map.CellAt(p));
+    };
     // A candidate: its own roll for the first leg, then the best of a few
     // turns from the way on (a player who goes round a footballer does not
     // stop there).
     auto judge = [&](const Vector3& dir, float s) {
-        std::vector<Defender> ds = near;
+        // Scratch copies kept between calls: the search copies the
+        // defenders a few hundred times a frame.
+        std::vector<Defender>& ds = scratch_;
+        ds = near;
         Vector3 p = from, v = v0;
         Vector3 w = dir * (fullSpeed * s);
         Outcome first;
@@ -273,7 +301,8 @@ bool AutoplayDefenders::ChooseRoll(const AutoplayPitchMap& map, const Vector3& b
                 w2 = Vector3(way.x * std::cos(a) + way.z * std::sin(a), 0.0f,
                              -way.x * std::sin(a) + way.z * std::cos(a)) * (fullSpeed * kTurns[k].speed);
             }
-            std::vector<Defender> ds2 = ds;
+            std::vector<Defender>& ds2 = scratchLeg_;
+            ds2 = ds;
             Vector3 p2 = p, v2 = v;
             Outcome out = first;
             Play(ds2, &p2, &v2, kFirstLeg, kSecondLeg, [&](const Vector3&) { return w2; }, inGoal, &out);
@@ -287,13 +316,29 @@ bool AutoplayDefenders::ChooseRoll(const AutoplayPitchMap& map, const Vector3& b
                 int endCell = map.CellAt(out.end);
                 bool onGround = map.LineOnGround(p, out.end, 0.5f);
                 score = -(onGround ? map.FreeCostOf(endCell) : map.FreeCostOf(map.CellAt(p)) + 40.0f);
-                score += 3.0f * out.downed;
+                score += kDownedWorth * out.downed;
             }
             best = std::max(best, score);
         }
         return best;
     };
 
+    // Nobody comes near the plan's own roll: nothing to choose.
+    Outcome straight = Predict(near, {from, v0, plannedDir * fullSpeed}, kFirstLeg + kSecondLeg);
+    if (!straight.knocked && straight.closest > kQuiet) {
+        hasLast_ = false;
+        return false;
+    }
+    // The choice is made afresh a few times a second, and every frame once
+    // a footballer is about to slide; in between the last one holds.
+    bool urgent = straight.closest < kTackle + 3.0f;
+    for (const Defender& d : near) urgent = urgent || d.state == State::Sliding;
+    if (hasLast_ && !urgent && ++sinceSearch_ < kSearchEvery) {
+        *direction = lastDir_;
+        *speed = lastSpeed_;
+        return true;
+    }
+    sinceSearch_ = 0;
     float bestScore = judge(plannedDir, 1.0f);
     Vector3 bestDir = plannedDir;
     float bestSpeed = 1.0f;

@@ -43,6 +43,7 @@ public:
         // to the ball then (1e9 when none).
         float nearestRunner = 1e9f;
         int downed = 0;  // slides that began and ended in the look-ahead
+        float closest = 1e9f;  // nearest any footballer still up came to the ball
     };
 
     // Reads the placed AI players; `frame` is the game's frame count (the
@@ -85,7 +86,9 @@ private:
     };
     std::vector<Seen> seen_;
     std::vector<Defender> defenders_;
+    std::vector<Defender> scratch_, scratchLeg_;
     bool hasLast_ = false;
+    int sinceSearch_ = 0;
     orvo::Vector3 lastDir_;
     float lastSpeed_ = 1.0f;
 };

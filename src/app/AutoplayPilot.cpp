@@ -66,6 +66,10 @@ constexpr float kShotPostMargin = 2.0f;
 constexpr float kShotSide = 8.0f;
 constexpr float kShotAngle = 0.65f;  // lateral over frontal distance to the goal
 constexpr int kStuckFrames = 360;
+// Frames of rolling round footballers with no progress before the plan's
+// own way is tried for kBoldFrames.
+constexpr long kPatienceFrames = 600;
+constexpr long kBoldFrames = 120;
 // The ball counts as moving on once it is this far from where it stayed.
 constexpr float kStayRadius = 2.0f;
 constexpr float kBallRadius = 0.5f;
@@ -404,6 +408,13 @@ bool AutoplayPilot::Unstick(PlayerScript* ball, int cell) {
             Vector3 d(std::sin(a), 0.0f, std::cos(a));
             if (map_.LineOnGround(pos, pos + d * 8.0f, 2.0f)) wiggleDir_ = d;
         }
+        // Pressed into a corner by a goal post or a board: any short way
+        // out along the ground beats pushing on for ever.
+        for (int tries = 0; tries < 16 && wiggleDir_.sqrMagnitude() == 0.0f; ++tries) {
+            float a = random_.Range(0.0f, 360.0f) * Mathf::Deg2Rad;
+            Vector3 d(std::sin(a), 0.0f, std::cos(a));
+            if (map_.LineOnGround(pos, pos + d * 4.0f, 1.0f)) wiggleDir_ = d;
+        }
         wiggle_ = wiggleDir_.sqrMagnitude() > 0.0f ? 30 : 0;
         bestFrame_ = frame;
         bestCost_ = AutoplayPitchMap::kUnreachable;
@@ -419,6 +430,19 @@ bool AutoplayPilot::Unstick(PlayerScript* ball, int cell) {
 bool AutoplayPilot::RunPast(PlayerScript* ball, int cell) {
     // Near a footballer the roll is chosen by what it will do: slide at a
     // ball that comes within 5, miss one that has gone by, lie down after.
+    // Waiting for a footballer who never comes gets nowhere: after a long
+    // wait with no progress the plan has its way for a while.
+    long frame = Engine::Current()->clock().frameCount;
+    float along = map_.FreeCostOf(cell);
+    if (along < patienceCost_ - 2.0f || patienceFrame_ < levelFrame_) {
+        patienceCost_ = along;
+        patienceFrame_ = frame;
+    }
+    if (frame - patienceFrame_ > kPatienceFrames) {
+        if (frame - patienceFrame_ < kPatienceFrames + kBoldFrames) return false;
+        patienceCost_ = along;
+        patienceFrame_ = frame;
+    }
     Vector3 pos = ball->transform()->position();
     float narrowest = 0;
     Vector3 planned = Flat(AimAlongPath(cell, &narrowest) - pos);

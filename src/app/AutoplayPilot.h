@@ -105,6 +105,8 @@ private:
     AutoplayPitchMap map_;
     AutoplayDefenders defenders_;
     AutoplayTakeOff takeOff_;
+    float patienceCost_ = AutoplayPitchMap::kUnreachable;  // best way left while rolling round footballers
+    long patienceFrame_ = -1;
     const orvo::GameObject* mapLayout_ = nullptr;
     long mapFrame_ = -1;  // frame of the last plan, -1 before the level's first
     long levelFrame_ = 0;
