@@ -101,22 +101,35 @@ TEST(AutoplayBotTest, WinsMostOfTheFirstTwelveLevelsPlacedByPlayLevel) {
 
 TEST(AutoplayBotTest, LevelsPlacedByPlayLevelCloseThroughTheirResultScreensPayouts) {
     // Both payouts count up on the top bar before the level closes: the
-    // bonus level's coins (level 5) and, with seed 1, the win screen's
-    // reward box (level 8; whether the box shows is a draw of the game's
-    // random stream, which the bot's way through the level moves on). The start screen is skipped, so the level
-    // placed by --play-level must open the top bar as that screen would.
+    // bonus level's coins (level 5) and the win screen's reward box (level
+    // 8). The start screen is skipped, so the level placed by --play-level
+    // must open the top bar as that screen would. Whether a win shows the
+    // box is a draw of the game's random stream, which the bot's way
+    // through the level moves on: level 8 is played with one seed after
+    // another until a win shows it.
     TempDir dir;
-    for (const char* level : {"5", "8"}) {
-        std::string name = std::string("level") + level;
+    auto play = [&](const char* level, int seed) {
+        std::string name = std::string("level") + level + "-seed" + std::to_string(seed);
         BotRun r = Orvo(dir, name,
-                        std::string("--play-level ") + level +
-                            " --autoplay --levels 1 --frames 8000 --seed 1 --log-level warning");
-        ASSERT_EQ(r.exe.exitCode, 0) << name << "\n" << r.exe.output;
+                        std::string("--play-level ") + level + " --autoplay --levels 1 --frames 8000 --seed " +
+                            std::to_string(seed) + " --log-level info");
+        EXPECT_EQ(r.exe.exitCode, 0) << name << "\n" << r.exe.output;
         EXPECT_EQ(r.summary["levelsClosed"], 1) << name << "\n" << r.exe.output;
         EXPECT_EQ(r.summary["level"], std::stoi(level) + 1) << name;
+        return r;
+    };
+    auto expectPaid = [](const BotRun& r, const std::string& name) {
         EXPECT_GT(r.summary["coin"].get<int>(), 0) << name << ": the payout reached the stored coins";
         EXPECT_THAT(r.exe.output, Not(HasSubstr("TopCoinUI is inactive"))) << name << "\n" << r.exe.output;
+    };
+    expectPaid(play("5", 1), "level 5");
+    bool boxShown = false;
+    for (int seed = 1; seed <= 20 && !boxShown && !HasFailure(); ++seed) {
+        BotRun r = play("8", seed);
+        boxShown = r.exe.output.find("autoplay: tap Middle/EndUI/Box/OpenBoxBut") != std::string::npos;
+        if (boxShown) expectPaid(r, "level 8 with seed " + std::to_string(seed));
     }
+    EXPECT_TRUE(boxShown) << "no win of level 8 showed the reward box";
 }
 
 TEST(AutoplayBotTest, ABallLeftRestingOnALimpFootballerEndsTheLevelInsteadOfStallingTheRun) {
