@@ -344,6 +344,7 @@ void PhysicsBody::DeferKinematicMove(const Vector3& pos, const Quaternion& rot, 
     if (deferred_ == Deferred::None) {
         fromPosition_ = posePosition_;
         fromRotation_ = poseRotation_;
+        if (deferredCount) ++*deferredCount;
     } else {
         fromPosition_ = toPosition_;
         fromRotation_ = toRotation_;
@@ -360,6 +361,7 @@ void PhysicsBody::DeferKinematicStop() {
     if (deferred_ == Deferred::None) {
         toPosition_ = posePosition_;
         toRotation_ = poseRotation_;
+        if (deferredCount) ++*deferredCount;
     }
     deferred_ = Deferred::Stop;
     kinematicMoving = false;
@@ -372,6 +374,7 @@ void PhysicsBody::CatchUp() const {
     auto* self = const_cast<PhysicsBody*>(this);
     Deferred d = deferred_;
     deferred_ = Deferred::None;
+    if (deferredCount) --*deferredCount;
     if (d == Deferred::Move) {
         self->SetPose(fromPosition_, fromRotation_);
         self->MoveKinematic(toPosition_, toRotation_, deferredDt_);

@@ -247,6 +247,7 @@ constexpr float kTeleportDistance = 1.0f;
 class KinematicByHandWorld : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    unsigned deferredBodies = 0;  // kinematic bodies with a deferred move
     void saveKinematicState(btScalar) override {}
     void updateAabbs() override {
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
@@ -259,7 +260,7 @@ public:
         computeOverlappingPairs();
         btOverlappingPairCache* pairs = m_broadphasePairCache->getOverlappingPairCache();
         btBroadphasePairArray& array = pairs->getOverlappingPairArray();
-        for (int i = 0; i < array.size(); ++i) {
+        for (int i = 0; deferredBodies > 0 && i < array.size(); ++i) {
             CatchUp(array[i].m_pProxy0);
             CatchUp(array[i].m_pProxy1);
         }
@@ -291,7 +292,7 @@ private:
     // from its pose to the predicted one, against every object whose box
     // meets the sweep: the same test here, on the box of both poses.
     void CatchUpAlongSweeps(btScalar dt) {
-        if (!getDispatchInfo().m_useContinuous) return;
+        if (deferredBodies == 0 || !getDispatchInfo().m_useContinuous) return;
         CatchUpInBox callback;
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
             btRigidBody* body = m_nonStaticRigidBodies[i];
@@ -562,6 +563,7 @@ void PhysicsWorld::AddRigidbody(Rigidbody* rb) {
     assert(!rb->body_);
     auto body = std::make_unique<PhysicsBody>(PhysicsBody::Kind::Rigid, rb, w.nextBodySerial++);
     body->worldBodies = &w.bodies;
+    body->deferredCount = &w.world.deferredBodies;
     rb->body_ = body.get();
     rb->world_ = this;
     body->depth = DepthOf(rb->transform());
@@ -735,6 +737,7 @@ void PhysicsWorld::Impl::AssignCollider(Collider* c) {
     w.DetachCollider(c);
     auto body = std::make_unique<PhysicsBody>(kind, owner, w.nextBodySerial++);
     body->worldBodies = &w.bodies;
+    body->deferredCount = &w.world.deferredBodies;
     body->colliders().push_back(c);
     body->depth = DepthOf(c->transform());
     c->body_ = body.get();

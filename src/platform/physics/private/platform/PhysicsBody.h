@@ -85,6 +85,8 @@ public:
     void ContactBoxAt(const Vector3& pos, const Quaternion& rot, Vector3& mn, Vector3& mx) const;
     // Jointed to a dynamic body: its pose counts in every step of the solver.
     bool jointedToDynamic = false;
+    // The world's count of bodies with a deferred move.
+    unsigned* deferredCount = nullptr;
     void WriteToTransform();
     Vector3 centerOfMassWorld() const;
     // Radius used by continuous collision (smallest half-extent of the shape).
