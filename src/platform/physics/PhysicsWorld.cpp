@@ -869,7 +869,8 @@ void PhysicsWorld::Flush() {
 
 
 // A kinematic body jointed to a dynamic one is read by the solver in every
-// step, so it never defers its moves.
+// step, so it never defers its moves (and catches up with one it deferred
+// before its partner came loose).
 void PhysicsWorld::Impl::FindBodiesJointedToDynamic() {
     for (auto& b : bodies) b->jointedToDynamic = false;
     for (auto& [joint, rec] : jointRecords) {
@@ -877,6 +878,8 @@ void PhysicsWorld::Impl::FindBodiesJointedToDynamic() {
         if (rec.a->isDynamic()) rec.b->jointedToDynamic = true;
         if (rec.b->isDynamic()) rec.a->jointedToDynamic = true;
     }
+    for (auto& b : bodies)
+        if (b->jointedToDynamic) b->CatchUp();
     jointedToDynamicStale = false;
 }
 
