@@ -491,6 +491,8 @@ void PhysicsWorld::Impl::AddToWorld(PhysicsBody* b) {
     int group = b->isDynamic() ? btBroadphaseProxy::DefaultFilter : btBroadphaseProxy::StaticFilter;
     w.world.addRigidBody(b->object(), group, btBroadphaseProxy::AllFilter);
     b->inWorld = true;
+    // Only bodies in the world defer moves; the world counts them.
+    b->deferredCount = &w.world.deferredBodies;
     if (b->isKinematicLike()) b->object()->forceActivationState(DISABLE_DEACTIVATION);
     else if (b->isDynamic()) b->object()->forceActivationState(ACTIVE_TAG);
     b->syncedVersion = b->anchor()->version();
@@ -563,7 +565,6 @@ void PhysicsWorld::AddRigidbody(Rigidbody* rb) {
     assert(!rb->body_);
     auto body = std::make_unique<PhysicsBody>(PhysicsBody::Kind::Rigid, rb, w.nextBodySerial++);
     body->worldBodies = &w.bodies;
-    body->deferredCount = &w.world.deferredBodies;
     rb->body_ = body.get();
     rb->world_ = this;
     body->depth = DepthOf(rb->transform());
@@ -737,7 +738,6 @@ void PhysicsWorld::Impl::AssignCollider(Collider* c) {
     w.DetachCollider(c);
     auto body = std::make_unique<PhysicsBody>(kind, owner, w.nextBodySerial++);
     body->worldBodies = &w.bodies;
-    body->deferredCount = &w.world.deferredBodies;
     body->colliders().push_back(c);
     body->depth = DepthOf(c->transform());
     c->body_ = body.get();
