@@ -18,14 +18,26 @@ Scene::~Scene() {
     objects_.clear();
 }
 
-void Scene::SafeCall(Behaviour* b, const char* hook, const std::function<void()>& fn) {
+namespace {
+
+void LogThrow(Behaviour* b, const char* hook, const std::exception& e) {
+    std::string who = b && b->gameObject() ? b->gameObject()->name() : std::string("?");
+    Log::Error("{}.{} on {}: {}", b ? b->TypeName() : "?", hook, who, e.what());
+}
+
+// SafeCall for the hooks of every frame, without a std::function per call.
+template <class F>
+void CallHook(Behaviour* b, const char* hook, F&& fn) {
     try {
         fn();
     } catch (const std::exception& e) {
-        std::string who = b && b->gameObject() ? b->gameObject()->name() : std::string("?");
-        Log::Error("{}.{} on {}: {}", b ? b->TypeName() : "?", hook, who, e.what());
+        LogThrow(b, hook, e);
     }
 }
+
+}  // namespace
+
+void Scene::SafeCall(Behaviour* b, const char* hook, const std::function<void()>& fn) { CallHook(b, hook, fn); }
 
 GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
     GameObject* obj = CreateDetached(std::move(name));
@@ -203,25 +215,25 @@ void Scene::RunStarts() {
     ForEachLive([](Behaviour* b) {
         if (b->started_ || !b->awoken_) return;
         b->started_ = true;
-        SafeCall(b, "Start", [b] { b->Start(); });
+        CallHook(b, "Start", [b] { b->Start(); });
     });
 }
 
 void Scene::RunFixedUpdate() {
     ForEachLive([](Behaviour* b) {
-        if (b->started_) SafeCall(b, "FixedUpdate", [b] { b->FixedUpdate(); });
+        if (b->started_) CallHook(b, "FixedUpdate", [b] { b->FixedUpdate(); });
     });
 }
 
 void Scene::RunUpdate() {
     ForEachLive([](Behaviour* b) {
-        if (b->started_) SafeCall(b, "Update", [b] { b->Update(); });
+        if (b->started_) CallHook(b, "Update", [b] { b->Update(); });
     });
 }
 
 void Scene::RunLateUpdate() {
     ForEachLive([](Behaviour* b) {
-        if (b->started_) SafeCall(b, "LateUpdate", [b] { b->LateUpdate(); });
+        if (b->started_) CallHook(b, "LateUpdate", [b] { b->LateUpdate(); });
     });
 }
 

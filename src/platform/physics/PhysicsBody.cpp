@@ -44,7 +44,10 @@ float ShapeVolume(const btCollisionShape* shape) {
 }  // namespace
 
 PhysicsBody::PhysicsBody(Kind kind, Rigidbody* rigidbody, unsigned long serial)
-    : kind_(kind), rigidbody_(rigidbody), serial_(serial) {}
+    : kind_(kind),
+      rigidbody_(rigidbody),
+      rigidAnchor_(kind == Kind::Rigid ? rigidbody->transform() : nullptr),
+      serial_(serial) {}
 
 PhysicsBody::~PhysicsBody() {
     assert(!inWorld && "remove the body from the world first");
@@ -52,10 +55,7 @@ PhysicsBody::~PhysicsBody() {
     ReleaseShapes();
 }
 
-Transform* PhysicsBody::anchor() const {
-    if (kind_ == Kind::Rigid) return rigidbody_->transform();
-    return colliders_.empty() ? nullptr : colliders_.front()->transform();
-}
+Transform* PhysicsBody::ColliderAnchor() const { return colliders_.front()->transform(); }
 
 int PhysicsBody::layer() const {
     Transform* t = anchor();

@@ -40,8 +40,12 @@ public:
     Rigidbody* rigidbody() const { return rigidbody_; }
     void set_rigidbody(Rigidbody* rb) { rigidbody_ = rb; }
     unsigned long serial() const { return serial_; }
-    // The object whose transform places the body.
-    Transform* anchor() const;
+    // The object whose transform places the body (read for every body in
+    // every step, so kept at hand for a rigid body, whose owner never changes).
+    Transform* anchor() const {
+        if (kind_ == Kind::Rigid) return rigidAnchor_;
+        return colliders_.empty() ? nullptr : ColliderAnchor();
+    }
     int layer() const;
 
     std::vector<Collider*>& colliders() { return colliders_; }
@@ -126,11 +130,13 @@ public:
     bool ScaleChanged();
 
 private:
+    Transform* ColliderAnchor() const;
     std::unique_ptr<btCollisionShape> BuildColliderShape(Collider* c, const Vector3& scale);
     void ReleaseShapes();
 
     Kind kind_;
     Rigidbody* rigidbody_;
+    Transform* rigidAnchor_;
     unsigned long serial_;
     std::vector<Collider*> colliders_;
     btRigidBody* object_ = nullptr;
