@@ -106,8 +106,12 @@ TEST_F(SceneTest, EachChangeReachesTheVersionAndPoseOfEveryDescendantLookedAt) {
 
         EXPECT_NE(child->version(), childBefore);
         EXPECT_NE(leaf->version(), leafBefore);
-        if (childSeen) EXPECT_NE(child->version(), childSeen);
-        if (leafSeen) EXPECT_NE(leaf->version(), leafSeen);
+        if (childSeen) {
+            EXPECT_NE(child->version(), childSeen);
+        }
+        if (leafSeen) {
+            EXPECT_NE(leaf->version(), leafSeen);
+        }
         EXPECT_NEAR(leaf->position().x, 3, 1e-5);
         EXPECT_NEAR(leaf->position().y, 2, 1e-5);
         const unsigned leafNow = leaf->version();

@@ -68,12 +68,6 @@ Collider* PhysicsBody::ColliderAt(int childIndex) const {
     return colliders_.front();
 }
 
-bool PhysicsBody::isDynamic() const { return kind_ == Kind::Rigid && !rigidbody_->isKinematic(); }
-
-bool PhysicsBody::isKinematicLike() const {
-    if (kind_ == Kind::Rigid) return rigidbody_->isKinematic();
-    return kind_ == Kind::Trigger && rigidbody_ != nullptr;
-}
 
 unsigned PhysicsBody::ShapeStamp() const {
     unsigned s = 0;

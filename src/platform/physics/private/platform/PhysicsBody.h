@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Quaternion.h"
+#include "platform/Rigidbody.h"
 #include "platform/Vector3.h"
 
 class btRigidBody;
@@ -19,7 +20,6 @@ struct btTriangleInfoMap;
 namespace orvo {
 
 class Collider;
-class Rigidbody;
 class Transform;
 
 class PhysicsBody {
@@ -53,8 +53,13 @@ public:
     // The collider behind a contact's shape index (compound child or the single one).
     Collider* ColliderAt(int childIndex) const;
 
-    bool isDynamic() const;        // a Rigidbody that is not kinematic
-    bool isKinematicLike() const;  // moved by its transform, not by the solver
+    // A Rigidbody that is not kinematic.
+    bool isDynamic() const { return kind_ == Kind::Rigid && !rigidbody_->isKinematic(); }
+    // Moved by its transform, not by the solver.
+    bool isKinematicLike() const {
+        if (kind_ == Kind::Rigid) return rigidbody_->isKinematic();
+        return kind_ == Kind::Trigger && rigidbody_ != nullptr;
+    }
     bool isTrigger() const { return kind_ == Kind::Trigger; }
     // Trigger and rigid bodies count as "belonging to a rigid body".
     bool hasRigidbody() const { return rigidbody_ != nullptr; }
