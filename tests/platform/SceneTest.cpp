@@ -145,6 +145,41 @@ TEST_F(SceneTest, HooksRunInOrderAndActivationGovernsThem) {
     EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "c.Start"), 1);
 }
 
+// Frames with nothing new to start pass no behaviour through Start; one
+// that becomes ready later, however it does, starts before its first Update.
+TEST_F(SceneTest, ABehaviourReadyAfterQuietFramesStartsInTheNextFrame) {
+    Scene& s = game.scene();
+    GameObject* parent = s.CreateGameObject("P");
+    GameObject* child = s.CreateGameObject("C", parent->transform());
+    Probe* disabled = AddProbe(parent, "disabled");
+    disabled->set_enabled(false);
+    Probe* below = AddProbe(child, "below");
+    child->SetActive(false);
+    GameObject* later = s.CreateGameObject("L");
+    later->SetActive(false);
+    Probe* inactive = AddProbe(later, "inactive");
+    game.Frames(3);
+    for (Probe* p : {disabled, below, inactive}) EXPECT_EQ(p->updates, 0) << p->id;
+    EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "below.Start"), 0);
+
+    disabled->set_enabled(true);
+    game.Frames(1);
+    child->SetActive(true);
+    game.Frames(1);
+    later->SetActive(true);
+    game.Frames(1);
+    GameObject* fresh = s.CreateGameObject("F");
+    Probe* added = AddProbe(fresh, "added");
+    game.Frames(1);
+    for (Probe* p : {disabled, below, inactive, added}) {
+        EXPECT_EQ(std::count(g_events.begin(), g_events.end(), p->id + ".Start"), 1) << p->id;
+    }
+    EXPECT_EQ(disabled->updates, 4);
+    EXPECT_EQ(below->updates, 3);
+    EXPECT_EQ(inactive->updates, 2);
+    EXPECT_EQ(added->updates, 1);
+}
+
 TEST_F(SceneTest, FixedStepsFollowScaledTime) {
     GameObject* o = game.scene().CreateGameObject("O");
     Probe* p = AddProbe(o, "p");

@@ -70,6 +70,7 @@ void Scene::FinishBuild(GameObject* root, Transform* parent, bool worldPositionS
         o->activeInHierarchy_ = o->activeSelf_ && (!p || p->gameObject()->activeInHierarchy_);
     }
     for (GameObject* o : tree) o->inScene_ = true;
+    mayStart_ = true;
     for (GameObject* o : tree) {
         if (!o->activeInHierarchy_) continue;
         for (size_t i = 0; i < o->components_.size(); ++i) {
@@ -79,7 +80,10 @@ void Scene::FinishBuild(GameObject* root, Transform* parent, bool worldPositionS
     }
 }
 
-void Scene::RegisterBehaviour(Behaviour* b) { behaviours_.push_back(b); }
+void Scene::RegisterBehaviour(Behaviour* b) {
+    behaviours_.push_back(b);
+    mayStart_ = true;
+}
 
 void Scene::OnComponentAttached(GameObject* owner, Component* c) {
     if (auto* b = dynamic_cast<Behaviour*>(c)) RegisterBehaviour(b);
@@ -90,6 +94,7 @@ void Scene::NotifyActivation(GameObject* obj, bool active) {
     // Copy: hooks may add components.
     std::vector<Component*> comps;
     for (auto& c : obj->components_) comps.push_back(c.get());
+    if (active) mayStart_ = true;
     for (Component* c : comps) {
         if (c->pendingDestroy()) continue;
         if (active) c->OnOwnerActivated();
@@ -212,6 +217,10 @@ void Scene::ForEachLive(F&& f) {
 }
 
 void Scene::RunStarts() {
+    if (!mayStart_) return;
+    // Cleared before the pass, so whatever the Starts add or enable gets
+    // its look in a later pass, as before.
+    mayStart_ = false;
     ForEachLive([](Behaviour* b) {
         if (b->started_ || !b->awoken_) return;
         b->started_ = true;

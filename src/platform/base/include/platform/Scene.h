@@ -52,6 +52,9 @@ public:
 
     // Internal: bookkeeping used by GameObject and Behaviour.
     void RegisterBehaviour(Behaviour* b);
+    // A behaviour may have become ready to start (enabled, or its object
+    // activated): the next frame looks for behaviours to start again.
+    void BehaviourMayStart() { mayStart_ = true; }
     void OnComponentAttached(GameObject* owner, Component* c);
     void NotifyActivation(GameObject* obj, bool active);
 
@@ -66,6 +69,9 @@ private:
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     bool needsCompact_ = false;
+    // Whether a behaviour may be waiting for its Start: a frame without
+    // one skips the pass over every behaviour.
+    bool mayStart_ = true;
 };
 
 }  // namespace orvo
