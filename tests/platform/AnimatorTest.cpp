@@ -101,6 +101,25 @@ TEST(AnimatorTest, PlaysTheDefaultStateAndLeavesUnkeyedBonesAtRest) {
     EXPECT_EQ(f.arm->localPosition(), Vector3(0, 2, 0));
 }
 
+// Characters share their clips; each one's pose follows its own time in the
+// clip, and two at the same time stand exactly alike.
+TEST(AnimatorTest, CharactersOfOneClipTakeThePoseOfTheirOwnTime) {
+    AnimatedFixture f;
+    GameObject* other = Resources::Instantiate("Prefabs/Test/Animated");
+    Animator* otherAnimator = other->GetComponent<Animator>();
+    Transform* otherArm = other->transform()->Find("Arm");
+    f.animator->Evaluate(0.5f);
+    otherAnimator->Evaluate(0.25f);
+    EXPECT_NEAR(PitchOf(f.arm), 45.0f, 0.1f);
+    EXPECT_NEAR(PitchOf(otherArm), 22.5f, 0.1f);
+    f.animator->Evaluate(0.0f);
+    otherAnimator->Evaluate(0.25f);
+    EXPECT_EQ(otherArm->localRotation(), f.arm->localRotation());
+    f.animator->Evaluate(0.25f);
+    EXPECT_NEAR(PitchOf(f.arm), 67.5f, 0.1f);
+    EXPECT_NEAR(PitchOf(otherArm), 45.0f, 0.1f);
+}
+
 TEST(AnimatorTest, TriggersFireTheirTransitionOnceAndWaitForAStateTheyLeaveFrom) {
     AnimatedFixture f;
     f.animator->SetTrigger("Jump");  // Rest has no transition on it

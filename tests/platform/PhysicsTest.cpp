@@ -705,6 +705,40 @@ TEST_F(PhysicsTest, JointsHoldBodiesTogetherAndLetGoWhenDeactivated) {
     EXPECT_EQ(world()->jointCount(), 1);
 }
 
+TEST_F(PhysicsTest, ALimbLetGoOfAKinematicCarrierHangsFromWhereTheCarrierIsNow) {
+    // A player's shoulder and arm: both kinematic, jointed, never touching
+    // each other, carried along in small steps and then standing still.
+    // When the arm goes limp it must hang from the shoulder where the
+    // shoulder is now, not where its last big move left it.
+    GameObject* root = Object("Root", {0, 10, 0});
+    GameObject* shoulder = Object("Shoulder", {0, 10, 0}, root->transform());
+    shoulder->AddComponent<Rigidbody>()->set_isKinematic(true);
+    auto* ball = shoulder->AddComponent<SphereCollider>();
+    ball->set_radius(0.2f);
+    GameObject* arm = Object("Arm", {0, 9, 0}, root->transform());
+    auto* armBody = arm->AddComponent<Rigidbody>();
+    armBody->set_isKinematic(true);
+    auto* cap = arm->AddComponent<CapsuleCollider>();
+    cap->set_radius(0.2f);
+    cap->set_height(1.6f);
+    auto* cone = arm->AddComponent<CharacterJoint>();
+    cone->set_anchor({0, 1, 0});
+    cone->set_axis({0, -1, 0});
+    cone->set_connectedBody(shoulder->GetComponent<Rigidbody>());
+    Physics::IgnoreCollision(ball, cap);
+    Step();
+    for (int i = 1; i <= 15; ++i) {
+        root->transform()->set_position({0.02f * i, 10, 0});
+        Step();
+    }
+    Step(3);  // standing still
+    armBody->set_isKinematic(false);
+    Step(60);
+    Vector3 pivot = arm->transform()->TransformPoint({0, 1, 0});
+    EXPECT_NEAR((pivot - shoulder->transform()->position()).magnitude(), 0.0f, 0.05f)
+        << "the arm hangs at x " << pivot.x << ", the shoulder is at x " << shoulder->transform()->position().x;
+}
+
 TEST_F(PhysicsTest, ContentSettingsAreCheckedWithTheirPath) {
     struct Case {
         const char* type;

@@ -76,6 +76,51 @@ TEST_F(SceneTest, SetParentKeepsWorldPoseOrLocalValues) {
     EXPECT_NEAR(c->transform()->position().x, 11, 1e-4);
 }
 
+// Caches (physics, renderer) hold a transform's version and compare it
+// later; back-to-back changes of a subtree must each reach every
+// descendant someone has looked at since the change before, whichever
+// way the look went (its version only, its pose, or a deeper descendant's).
+TEST_F(SceneTest, EachChangeReachesTheVersionAndPoseOfEveryDescendantLookedAt) {
+    enum class Look { Nothing, ChildVersion, LeafVersion, LeafPose };
+    for (Look look : {Look::Nothing, Look::ChildVersion, Look::LeafVersion, Look::LeafPose}) {
+        SCOPED_TRACE(static_cast<int>(look));
+        Scene& s = game.scene();
+        Transform* root = s.CreateGameObject("Root")->transform();
+        Transform* child = s.CreateGameObject("Child", root)->transform();
+        Transform* leaf = s.CreateGameObject("Leaf", child)->transform();
+        leaf->set_localPosition({0, 1, 0});
+        EXPECT_NEAR(leaf->position().y, 1, 1e-5);
+        const unsigned childBefore = child->version(), leafBefore = leaf->version();
+
+        root->set_position({1, 0, 0});
+        unsigned childSeen = 0, leafSeen = 0;
+        if (look == Look::ChildVersion) childSeen = child->version();
+        if (look == Look::LeafVersion) leafSeen = leaf->version();
+        if (look == Look::LeafPose) EXPECT_NEAR(leaf->position().x, 1, 1e-5);
+
+        // Then the animator's way: a quiet local pose and one invalidation
+        // of an ancestor, then a second move of the root.
+        EXPECT_TRUE(leaf->AssignLocalPoseQuietly({0, 2, 0}, Quaternion::identity()));
+        child->InvalidateSubtree();
+        root->set_position({3, 0, 0});
+
+        EXPECT_NE(child->version(), childBefore);
+        EXPECT_NE(leaf->version(), leafBefore);
+        if (childSeen) {
+            EXPECT_NE(child->version(), childSeen);
+        }
+        if (leafSeen) {
+            EXPECT_NE(leaf->version(), leafSeen);
+        }
+        EXPECT_NEAR(leaf->position().x, 3, 1e-5);
+        EXPECT_NEAR(leaf->position().y, 2, 1e-5);
+        const unsigned leafNow = leaf->version();
+        child->set_localPosition({0, 0, 1});
+        EXPECT_NE(leaf->version(), leafNow) << "a change after the leaf was read again";
+        EXPECT_NEAR(leaf->position().z, 1, 1e-5);
+    }
+}
+
 TEST_F(SceneTest, HooksRunInOrderAndActivationGovernsThem) {
     Scene& s = game.scene();
     GameObject* parent = s.CreateGameObject("P");
@@ -98,6 +143,41 @@ TEST_F(SceneTest, HooksRunInOrderAndActivationGovernsThem) {
     game.Frames(1);
     EXPECT_EQ(p->updates, 2);
     EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "c.Start"), 1);
+}
+
+// Frames with nothing new to start pass no behaviour through Start; one
+// that becomes ready later, however it does, starts before its first Update.
+TEST_F(SceneTest, ABehaviourReadyAfterQuietFramesStartsInTheNextFrame) {
+    Scene& s = game.scene();
+    GameObject* parent = s.CreateGameObject("P");
+    GameObject* child = s.CreateGameObject("C", parent->transform());
+    Probe* disabled = AddProbe(parent, "disabled");
+    disabled->set_enabled(false);
+    Probe* below = AddProbe(child, "below");
+    child->SetActive(false);
+    GameObject* later = s.CreateGameObject("L");
+    later->SetActive(false);
+    Probe* inactive = AddProbe(later, "inactive");
+    game.Frames(3);
+    for (Probe* p : {disabled, below, inactive}) EXPECT_EQ(p->updates, 0) << p->id;
+    EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "below.Start"), 0);
+
+    disabled->set_enabled(true);
+    game.Frames(1);
+    child->SetActive(true);
+    game.Frames(1);
+    later->SetActive(true);
+    game.Frames(1);
+    GameObject* fresh = s.CreateGameObject("F");
+    Probe* added = AddProbe(fresh, "added");
+    game.Frames(1);
+    for (Probe* p : {disabled, below, inactive, added}) {
+        EXPECT_EQ(std::count(g_events.begin(), g_events.end(), p->id + ".Start"), 1) << p->id;
+    }
+    EXPECT_EQ(disabled->updates, 4);
+    EXPECT_EQ(below->updates, 3);
+    EXPECT_EQ(inactive->updates, 2);
+    EXPECT_EQ(added->updates, 1);
 }
 
 TEST_F(SceneTest, FixedStepsFollowScaledTime) {

@@ -16,6 +16,7 @@ bool Behaviour::isActiveAndEnabled() const {
 void Behaviour::set_enabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;
+    if (value && gameObject()) gameObject()->scene()->BehaviourMayStart();
     if (!gameObject() || !gameObject()->activeInHierarchy() || !awoken_) return;
     if (value && !enabledCalled_) {
         enabledCalled_ = true;

@@ -19,6 +19,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
 Component* GameObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->gameObject_ = this;
+    raw->transform_ = &transform_;
     components_.push_back(std::move(component));
     scene_->OnComponentAttached(this, raw);
     return raw;

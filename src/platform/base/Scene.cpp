@@ -18,14 +18,26 @@ Scene::~Scene() {
     objects_.clear();
 }
 
-void Scene::SafeCall(Behaviour* b, const char* hook, const std::function<void()>& fn) {
+namespace {
+
+void LogThrow(Behaviour* b, const char* hook, const std::exception& e) {
+    std::string who = b && b->gameObject() ? b->gameObject()->name() : std::string("?");
+    Log::Error("{}.{} on {}: {}", b ? b->TypeName() : "?", hook, who, e.what());
+}
+
+// SafeCall for the hooks of every frame, without a std::function per call.
+template <class F>
+void CallHook(Behaviour* b, const char* hook, F&& fn) {
     try {
         fn();
     } catch (const std::exception& e) {
-        std::string who = b && b->gameObject() ? b->gameObject()->name() : std::string("?");
-        Log::Error("{}.{} on {}: {}", b ? b->TypeName() : "?", hook, who, e.what());
+        LogThrow(b, hook, e);
     }
 }
+
+}  // namespace
+
+void Scene::SafeCall(Behaviour* b, const char* hook, const std::function<void()>& fn) { CallHook(b, hook, fn); }
 
 GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
     GameObject* obj = CreateDetached(std::move(name));
@@ -68,6 +80,7 @@ void Scene::FinishBuild(GameObject* root, Transform* parent, bool worldPositionS
         o->activeInHierarchy_ = o->activeSelf_ && (!p || p->gameObject()->activeInHierarchy_);
     }
     for (size_t k = mark; k < end; ++k) buildTrees_[k]->inScene_ = true;
+    mayStart_ = true;
     for (size_t k = mark; k < end; ++k) {
         GameObject* o = buildTrees_[k];
         if (!o->activeInHierarchy_) continue;
@@ -78,7 +91,10 @@ void Scene::FinishBuild(GameObject* root, Transform* parent, bool worldPositionS
     }
 }
 
-void Scene::RegisterBehaviour(Behaviour* b) { behaviours_.push_back(b); }
+void Scene::RegisterBehaviour(Behaviour* b) {
+    behaviours_.push_back(b);
+    mayStart_ = true;
+}
 
 void Scene::OnComponentAttached(GameObject* owner, Component* c) {
     if (auto* b = dynamic_cast<Behaviour*>(c)) RegisterBehaviour(b);
@@ -89,6 +105,7 @@ void Scene::NotifyActivation(GameObject* obj, bool active) {
     // Hooks may add components (appended, they are not told) but never
     // remove one: that waits for the end of the frame. So indices hold.
     const size_t count = obj->components_.size();
+    if (active) mayStart_ = true;
     for (size_t i = 0; i < count; ++i) {
         Component* c = obj->components_[i].get();
         if (c->pendingDestroy()) continue;
@@ -222,28 +239,32 @@ void Scene::ForEachLive(F&& f) {
 }
 
 void Scene::RunStarts() {
+    if (!mayStart_) return;
+    // Cleared before the pass, so whatever the Starts add or enable gets
+    // its look in a later pass, as before.
+    mayStart_ = false;
     ForEachLive([](Behaviour* b) {
         if (b->started_ || !b->awoken_) return;
         b->started_ = true;
-        SafeCall(b, "Start", [b] { b->Start(); });
+        CallHook(b, "Start", [b] { b->Start(); });
     });
 }
 
 void Scene::RunFixedUpdate() {
     ForEachLive([](Behaviour* b) {
-        if (b->started_) SafeCall(b, "FixedUpdate", [b] { b->FixedUpdate(); });
+        if (b->started_) CallHook(b, "FixedUpdate", [b] { b->FixedUpdate(); });
     });
 }
 
 void Scene::RunUpdate() {
     ForEachLive([](Behaviour* b) {
-        if (b->started_) SafeCall(b, "Update", [b] { b->Update(); });
+        if (b->started_) CallHook(b, "Update", [b] { b->Update(); });
     });
 }
 
 void Scene::RunLateUpdate() {
     ForEachLive([](Behaviour* b) {
-        if (b->started_) SafeCall(b, "LateUpdate", [b] { b->LateUpdate(); });
+        if (b->started_) CallHook(b, "LateUpdate", [b] { b->LateUpdate(); });
     });
 }
 

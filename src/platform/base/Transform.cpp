@@ -18,11 +18,19 @@ bool Transform::AssignLocalPoseQuietly(const Vector3& position, const Quaternion
 }
 
 void Transform::Invalidate() {
-    // Always the whole subtree: readers compare versions without reading
-    // the pose, so every descendant must see each change.
+    // The whole subtree: readers compare versions without reading the
+    // pose, so every descendant must see each change. A subtree already
+    // invalid and unread since is left as it is (the second change of a
+    // frame, after the player's move, when the animator poses the bones).
+    if (!worldValid_ && !observed_) return;
     worldValid_ = false;
+    observed_ = false;
     ++worldVersion_;
     for (Transform* c : children_) c->Invalidate();
+}
+
+void Transform::MarkObserved() const {
+    for (const Transform* t = this; t && !t->observed_; t = t->parent_) t->observed_ = true;
 }
 
 void Transform::RefreshWorld() const {
@@ -40,8 +48,6 @@ void Transform::RefreshWorld() const {
 }
 
 const LifeToken& Transform::lifeToken() const { return gameObject_->lifeToken(); }
-
-unsigned Transform::version() const { return worldVersion_; }
 
 // Writing the value a transform already has changes nothing, so the
 // subtree's cached poses stay valid (animated and synced bones do this often).

@@ -132,4 +132,16 @@ Vector3 AnimationClip::SamplePosition(const Curve& curve, float time) const {
     return Vector3::Lerp(curve.position[a].value, curve.position[b].value, f);
 }
 
+const std::vector<AnimationClip::Sample>& AnimationClip::SampleAll(float time) const {
+    if (sampled_ && time == sampledTime_) return samples_;
+    samples_.resize(curves_.size());
+    for (size_t i = 0; i < curves_.size(); ++i) {
+        samples_[i].position = SamplePosition(curves_[i], time);
+        samples_[i].rotation = SampleRotation(curves_[i], time);
+    }
+    sampledTime_ = time;
+    sampled_ = true;
+    return samples_;
+}
+
 }  // namespace orvo

@@ -179,12 +179,11 @@ void Animator::SampleState(int state, float time, std::vector<LocalPose>& out) c
     out.assign(bones_.size(), LocalPose{});
     const AnimatorController::State& s = controller_->states()[state];
     const AnimationClip& clip = *s.clip;
-    float t = clip.WrapTime(time);
-    for (size_t i = 0; i < clip.curves().size(); ++i) {
-        const AnimationClip::Curve& curve = clip.curves()[i];
+    const std::vector<AnimationClip::Sample>& samples = clip.SampleAll(clip.WrapTime(time));
+    for (size_t i = 0; i < samples.size(); ++i) {
         LocalPose& p = out[s.curveBones[i]];
-        p.offset = clip.SamplePosition(curve, t);
-        p.rotation = clip.SampleRotation(curve, t);
+        p.offset = samples[i].position;
+        p.rotation = samples[i].rotation;
     }
 }
 

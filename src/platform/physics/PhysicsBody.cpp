@@ -44,7 +44,10 @@ float ShapeVolume(const btCollisionShape* shape) {
 }  // namespace
 
 PhysicsBody::PhysicsBody(Kind kind, Rigidbody* rigidbody, unsigned long serial)
-    : kind_(kind), rigidbody_(rigidbody), serial_(serial) {}
+    : kind_(kind),
+      rigidbody_(rigidbody),
+      rigidAnchor_(kind == Kind::Rigid ? rigidbody->transform() : nullptr),
+      serial_(serial) {}
 
 PhysicsBody::~PhysicsBody() {
     assert(!inWorld && "remove the body from the world first");
@@ -52,10 +55,7 @@ PhysicsBody::~PhysicsBody() {
     ReleaseShapes();
 }
 
-Transform* PhysicsBody::anchor() const {
-    if (kind_ == Kind::Rigid) return rigidbody_->transform();
-    return colliders_.empty() ? nullptr : colliders_.front()->transform();
-}
+Transform* PhysicsBody::ColliderAnchor() const { return colliders_.front()->transform(); }
 
 int PhysicsBody::layer() const {
     Transform* t = anchor();
@@ -68,12 +68,6 @@ Collider* PhysicsBody::ColliderAt(int childIndex) const {
     return colliders_.front();
 }
 
-bool PhysicsBody::isDynamic() const { return kind_ == Kind::Rigid && !rigidbody_->isKinematic(); }
-
-bool PhysicsBody::isKinematicLike() const {
-    if (kind_ == Kind::Rigid) return rigidbody_->isKinematic();
-    return kind_ == Kind::Trigger && rigidbody_ != nullptr;
-}
 
 unsigned PhysicsBody::ShapeStamp() const {
     unsigned s = 0;
@@ -344,6 +338,7 @@ void PhysicsBody::DeferKinematicMove(const Vector3& pos, const Quaternion& rot, 
     if (deferred_ == Deferred::None) {
         fromPosition_ = posePosition_;
         fromRotation_ = poseRotation_;
+        if (deferredCount) ++*deferredCount;
     } else {
         fromPosition_ = toPosition_;
         fromRotation_ = toRotation_;
@@ -360,6 +355,7 @@ void PhysicsBody::DeferKinematicStop() {
     if (deferred_ == Deferred::None) {
         toPosition_ = posePosition_;
         toRotation_ = poseRotation_;
+        if (deferredCount) ++*deferredCount;
     }
     deferred_ = Deferred::Stop;
     kinematicMoving = false;
@@ -372,6 +368,7 @@ void PhysicsBody::CatchUp() const {
     auto* self = const_cast<PhysicsBody*>(this);
     Deferred d = deferred_;
     deferred_ = Deferred::None;
+    if (deferredCount) --*deferredCount;
     if (d == Deferred::Move) {
         self->SetPose(fromPosition_, fromRotation_);
         self->MoveKinematic(toPosition_, toRotation_, deferredDt_);

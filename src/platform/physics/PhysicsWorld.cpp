@@ -246,6 +246,7 @@ constexpr float kTeleportDistance = 1.0f;
 class KinematicByHandWorld : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    unsigned deferredBodies = 0;  // kinematic bodies with a deferred move
     void saveKinematicState(btScalar) override {}
     void updateAabbs() override {
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
@@ -258,7 +259,7 @@ public:
         computeOverlappingPairs();
         btOverlappingPairCache* pairs = m_broadphasePairCache->getOverlappingPairCache();
         btBroadphasePairArray& array = pairs->getOverlappingPairArray();
-        for (int i = 0; i < array.size(); ++i) {
+        for (int i = 0; deferredBodies > 0 && i < array.size(); ++i) {
             CatchUp(array[i].m_pProxy0);
             CatchUp(array[i].m_pProxy1);
         }
@@ -290,7 +291,7 @@ private:
     // from its pose to the predicted one, against every object whose box
     // meets the sweep: the same test here, on the box of both poses.
     void CatchUpAlongSweeps(btScalar dt) {
-        if (!getDispatchInfo().m_useContinuous) return;
+        if (deferredBodies == 0 || !getDispatchInfo().m_useContinuous) return;
         CatchUpInBox callback;
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
             btRigidBody* body = m_nonStaticRigidBodies[i];
@@ -493,6 +494,8 @@ void PhysicsWorld::Impl::AddToWorld(PhysicsBody* b) {
     int group = b->isDynamic() ? btBroadphaseProxy::DefaultFilter : btBroadphaseProxy::StaticFilter;
     w.world.addRigidBody(b->object(), group, btBroadphaseProxy::AllFilter);
     b->inWorld = true;
+    // Only bodies in the world defer moves; the world counts them.
+    b->deferredCount = &w.world.deferredBodies;
     if (b->isKinematicLike()) b->object()->forceActivationState(DISABLE_DEACTIVATION);
     else if (b->isDynamic()) b->object()->forceActivationState(ACTIVE_TAG);
     b->syncedVersion = b->anchor()->version();
@@ -882,7 +885,8 @@ void PhysicsWorld::Flush() {
 
 
 // A kinematic body jointed to a dynamic one is read by the solver in every
-// step, so it never defers its moves.
+// step, so it never defers its moves (and catches up with one it deferred
+// before its partner came loose).
 void PhysicsWorld::Impl::FindBodiesJointedToDynamic() {
     for (auto& b : bodies) b->jointedToDynamic = false;
     for (auto& [joint, rec] : jointRecords) {
@@ -890,6 +894,8 @@ void PhysicsWorld::Impl::FindBodiesJointedToDynamic() {
         if (rec.a->isDynamic()) rec.b->jointedToDynamic = true;
         if (rec.b->isDynamic()) rec.a->jointedToDynamic = true;
     }
+    for (auto& b : bodies)
+        if (b->jointedToDynamic) b->CatchUp();
     jointedToDynamicStale = false;
 }
 

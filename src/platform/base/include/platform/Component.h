@@ -16,7 +16,8 @@ public:
     ~Component() override = default;
 
     GameObject* gameObject() const { return gameObject_; }
-    Transform* transform() const;
+    // The owner's transform, which lives as long as the owner does.
+    Transform* transform() const { return transform_; }
     const std::string& name() const;
     const std::string& tag() const;
     bool CompareTag(const std::string& t) const;
@@ -48,6 +49,7 @@ protected:
 
 private:
     GameObject* gameObject_ = nullptr;
+    Transform* transform_ = nullptr;
 };
 
 }  // namespace orvo

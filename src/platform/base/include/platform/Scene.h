@@ -52,6 +52,9 @@ public:
 
     // Internal: bookkeeping used by GameObject and Behaviour.
     void RegisterBehaviour(Behaviour* b);
+    // A behaviour may have become ready to start (enabled, or its object
+    // activated): the next frame looks for behaviours to start again.
+    void BehaviourMayStart() { mayStart_ = true; }
     void OnComponentAttached(GameObject* owner, Component* c);
     void NotifyActivation(GameObject* obj, bool active);
 
@@ -70,6 +73,9 @@ private:
     std::vector<GameObject*> buildTrees_;  // trees being woken by FinishBuild
     std::vector<Component*> spareComponentBatch_;  // buffers FlushDestroys reuses
     std::vector<GameObject*> spareObjectBatch_;
+    // Whether a behaviour may be waiting for its Start: a frame without
+    // one skips the pass over every behaviour.
+    bool mayStart_ = true;
 };
 
 }  // namespace orvo

@@ -86,7 +86,10 @@ public:
 
     // Bumped on every change of this transform or an ancestor; lets caches
     // (physics, renderer, UI layout) notice moves cheaply.
-    unsigned version() const;
+    unsigned version() const {
+        if (!observed_) MarkObserved();
+        return worldVersion_;
+    }
     // Bumped whenever any transform's scale or parent changes: while it
     // stands still, no lossy scale anywhere has changed.
     static unsigned scaleEpoch() { return scaleEpoch_; }
@@ -98,6 +101,7 @@ private:
     void Invalidate();
     void DetachFromParent();
     void RefreshWorld() const;
+    void MarkObserved() const;
     Vector3 LocalPositionFor(const Vector3& world) const;
     Quaternion LocalRotationFor(const Quaternion& world) const;
 
@@ -112,6 +116,12 @@ private:
     // World pose, cached until this transform or an ancestor changes.
     unsigned worldVersion_ = 1;
     mutable bool worldValid_ = false;
+    // Whether anyone has read worldVersion_ since it was last bumped. An
+    // invalid transform nobody has looked at since its last change needs no
+    // second bump: no reader holds its current version, and its pose is
+    // worked out anew anyway. Both hold for its whole subtree, since a look
+    // at a descendant (its version or its pose) marks the ancestors too.
+    mutable bool observed_ = false;
     mutable Matrix4x4 world_;
     mutable Quaternion worldRotation_;
 };

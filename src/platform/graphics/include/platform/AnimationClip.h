@@ -62,6 +62,16 @@ public:
     Quaternion SampleRotation(const Curve& curve, float time) const;
     Vector3 SamplePosition(const Curve& curve, float time) const;
 
+    struct Sample {
+        Vector3 position;
+        Quaternion rotation;
+    };
+    // Every curve's values at a clip time, in the order of curves(). The
+    // clip keeps the last time it was asked for: the players of one clip
+    // that run in step (woken together) sample it once a frame between them.
+    // The reference holds until the next call.
+    const std::vector<Sample>& SampleAll(float time) const;
+
 private:
     // Index of the key at or before `time` and the fraction toward the next
     // one (which wraps to the first key for a looping clip).
@@ -73,6 +83,9 @@ private:
     bool loop_ = false;
     Interpolation interpolation_ = Interpolation::Linear;
     std::vector<Curve> curves_;
+    mutable std::vector<Sample> samples_;
+    mutable float sampledTime_ = 0;
+    mutable bool sampled_ = false;
 };
 
 }  // namespace orvo

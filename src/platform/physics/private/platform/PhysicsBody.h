@@ -9,6 +9,7 @@
 
 #include "platform/Quaternion.h"
 #include "platform/RecycledMemory.h"
+#include "platform/Rigidbody.h"
 #include "platform/Vector3.h"
 
 class btRigidBody;
@@ -20,7 +21,6 @@ struct btTriangleInfoMap;
 namespace orvo {
 
 class Collider;
-class Rigidbody;
 class Transform;
 
 class PhysicsBody {
@@ -46,8 +46,12 @@ public:
     Rigidbody* rigidbody() const { return rigidbody_; }
     void set_rigidbody(Rigidbody* rb) { rigidbody_ = rb; }
     unsigned long serial() const { return serial_; }
-    // The object whose transform places the body.
-    Transform* anchor() const;
+    // The object whose transform places the body (read for every body in
+    // every step, so kept at hand for a rigid body, whose owner never changes).
+    Transform* anchor() const {
+        if (kind_ == Kind::Rigid) return rigidAnchor_;
+        return colliders_.empty() ? nullptr : ColliderAnchor();
+    }
     int layer() const;
 
     std::vector<Collider*>& colliders() { return colliders_; }
@@ -55,8 +59,13 @@ public:
     // The collider behind a contact's shape index (compound child or the single one).
     Collider* ColliderAt(int childIndex) const;
 
-    bool isDynamic() const;        // a Rigidbody that is not kinematic
-    bool isKinematicLike() const;  // moved by its transform, not by the solver
+    // A Rigidbody that is not kinematic.
+    bool isDynamic() const { return kind_ == Kind::Rigid && !rigidbody_->isKinematic(); }
+    // Moved by its transform, not by the solver.
+    bool isKinematicLike() const {
+        if (kind_ == Kind::Rigid) return rigidbody_->isKinematic();
+        return kind_ == Kind::Trigger && rigidbody_ != nullptr;
+    }
     bool isTrigger() const { return kind_ == Kind::Trigger; }
     // Trigger and rigid bodies count as "belonging to a rigid body".
     bool hasRigidbody() const { return rigidbody_ != nullptr; }
@@ -91,6 +100,8 @@ public:
     void ContactBoxAt(const Vector3& pos, const Quaternion& rot, Vector3& mn, Vector3& mx) const;
     // Jointed to a dynamic body: its pose counts in every step of the solver.
     bool jointedToDynamic = false;
+    // The world's count of bodies with a deferred move.
+    unsigned* deferredCount = nullptr;
     void WriteToTransform();
     Vector3 centerOfMassWorld() const;
     // Radius used by continuous collision (smallest half-extent of the shape).
@@ -130,11 +141,13 @@ public:
     bool ScaleChanged();
 
 private:
+    Transform* ColliderAnchor() const;
     std::unique_ptr<btCollisionShape> BuildColliderShape(Collider* c, const Vector3& scale);
     void ReleaseShapes();
 
     Kind kind_;
     Rigidbody* rigidbody_;
+    Transform* rigidAnchor_;
     unsigned long serial_;
     std::vector<Collider*> colliders_;
     btRigidBody* object_ = nullptr;
