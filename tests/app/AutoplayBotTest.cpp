@@ -133,21 +133,21 @@ TEST(AutoplayBotTest, LevelsPlacedByPlayLevelCloseThroughTheirResultScreensPayou
 }
 
 TEST(AutoplayBotTest, ABallLeftRestingOnALimpFootballerEndsTheLevelInsteadOfStallingTheRun) {
-    // The touches of the bot (seed 58) that leave the ball at rest at
-    // (29.6, 0.5, 84.6) on Panl19 (level 24), held on the legs of a
-    // footballer lying collapsed beside a board: off the pitch, where it
-    // takes no swipe and no kick. The bot's own play changes with its reasoning,
-    // so its touches are replayed as they were. The level must end as lost
+    // The touches of the bot (seed 26) that leave the ball at rest at
+    // (-4.8, 0.6, 147.4) on Panl4 (level 6), in front of the goal, held
+    // up off the ground and touching no piece of the pitch, as a ball on a
+    // collapsed footballer is: there it takes no swipe and no kick. The bot's own play changes with its reasoning, so
+    // its touches are replayed as they were (a change to the layout or to
+    // the physics calls for a fresh recording). The level must end as lost
     // after a few seconds and close through its result screen, not wait for
     // ever.
     TempDir dir;
     const std::string touches = std::string(ORVO_SOURCE_DIR) + "/tests/app/RestOnLimpFootballer.touches";
-    BotRun r = Orvo(dir, "rest", "--play-level 24 --script " + touches + " --frames 7800 --seed 58 --log-level info");
+    BotRun r = Orvo(dir, "rest", "--play-level 6 --script " + touches + " --frames 943 --seed 26 --log-level info");
     ASSERT_EQ(r.exe.exitCode, 0) << r.exe.output;
     EXPECT_EQ(r.summary["levelsClosed"], 1) << r.exe.output;
     EXPECT_EQ(r.summary["outcome"], "lost");
-    EXPECT_EQ(r.summary["layout"], "Panl19");
-    EXPECT_THAT(r.exe.output, HasSubstr("ends as lost: the ball has rested off the pitch"));
+    EXPECT_THAT(r.exe.output, HasSubstr("(Panl4) ends as lost: the ball has rested off the pitch"));
 }
 
 TEST(AutoplayBotTest, LevelsWithoutAutoplayIsAClearError) {
