@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/AutoplayJumpLanding.h"
 #include "core/GameTools.h"
 #include "level/IkRagdoll.h"
 #include "level/OrvoSceneManager.h"
@@ -526,8 +527,10 @@ bool AutoplayPilot::TryJump(PlayerScript* ball, int cell) {
     if (!found && !takeOff_.committed()) return false;
     Vector3 pos = ball->transform()->position();
     Vector3 velocity = ball->mainRigidbody ? ball->mainRigidbody->velocity() : Vector3::zero();
-    AutoplayTakeOff::Decision d =
-        takeOff_.Decide(map_, Flight(ball), pos, velocity, found, Engine::Current()->clock().frameCount);
+    Vector3 landing;
+    if (found) landing = AutoplayJumpLanding::Choose(map_, defenders_.defenders(), *found);
+    AutoplayTakeOff::Decision d = takeOff_.Decide(map_, Flight(ball), pos, velocity, found,
+                                                  Engine::Current()->clock().frameCount, found ? &landing : nullptr);
     if (d.act == AutoplayTakeOff::Act::None) return false;
     if (d.act == AutoplayTakeOff::Act::Roll) {
         decision_ = "take-off run";
