@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/AutoplayJumpLanding.h"
 #include "core/GameTools.h"
 #include "level/IkRagdoll.h"
 #include "level/OrvoSceneManager.h"
@@ -33,6 +34,8 @@ constexpr int kHopLook = 30;
 constexpr float kHopFar = 16.0f;
 constexpr float kHopNear = 7.0f;
 constexpr float kHopBeyond = 10.0f;
+// Up to this much further off than the hop's take-off, the ball rolls on to it.
+constexpr float kHopApproach = 8.0f;
 // Shorter kicks stay too low to pass over a standing footballer.
 constexpr float kHopMinRange = 30.0f;
 // The ball passes this high over the footballer's feet.
@@ -367,7 +370,7 @@ AutoplayPilot::Finger AutoplayPilot::Steer(PlayerScript* ball) {
         return HoldSwipe(ball, InFlight(ball));
     }
     if (Unstick(ball, cell)) return finger_;
-    if (RunPast(ball, cell)) return finger_;
+    if (!HopComing(ball, cell) && RunPast(ball, cell)) return finger_;
     if (cooldown_ < 30 && TryHop(ball, cell)) return KickFrame(ball);
     if (Evade(ball, cell)) return finger_;
     if (cooldown_ == 0 && TryJump(ball, cell)) return KickFrame(ball);
@@ -526,8 +529,10 @@ bool AutoplayPilot::TryJump(PlayerScript* ball, int cell) {
     if (!found && !takeOff_.committed()) return false;
     Vector3 pos = ball->transform()->position();
     Vector3 velocity = ball->mainRigidbody ? ball->mainRigidbody->velocity() : Vector3::zero();
-    AutoplayTakeOff::Decision d =
-        takeOff_.Decide(map_, Flight(ball), pos, velocity, found, Engine::Current()->clock().frameCount);
+    Vector3 landing;
+    if (found) landing = AutoplayJumpLanding::Choose(map_, defenders_.defenders(), *found);
+    AutoplayTakeOff::Decision d = takeOff_.Decide(map_, Flight(ball), pos, velocity, found,
+                                                  Engine::Current()->clock().frameCount, found ? &landing : nullptr);
     if (d.act == AutoplayTakeOff::Act::None) return false;
     if (d.act == AutoplayTakeOff::Act::Roll) {
         decision_ = "take-off run";
@@ -580,34 +585,58 @@ bool AutoplayPilot::FlatBetween(const Vector3& a, const Vector3& b) const {
     return true;
 }
 
-bool AutoplayPilot::TryHop(PlayerScript* ball, int cell) {
+const AutoplayPitchMap::Hazard* AutoplayPilot::HopTarget(int cell, int* hardCell) const {
     // The way on runs into a footballer's reach with no way round it (a
-    // bridge, a gap between boards): kick high over it, so that the ball is
-    // near the top of its flight where the footballer stands, and land on
-    // the way beyond it.
-    int c = cell, hardCell = -1;
+    // bridge, a gap between boards).
+    int c = cell;
+    *hardCell = -1;
     for (int i = 0; i < kHopLook; ++i) {
         const AutoplayPitchMap::Jump* jump = nullptr;
         int next = map_.NextStep(c, &jump);
-        if (next < 0) return false;  // the goal comes first
+        if (next < 0) return nullptr;  // the goal comes first
         c = next;
         if (map_.InHardZone(c)) {
-            hardCell = c;
+            *hardCell = c;
             break;
         }
     }
-    if (hardCell < 0) return false;
-    Vector3 pos = ball->transform()->position();
+    if (*hardCell < 0) return nullptr;
     const AutoplayPitchMap::Hazard* over = nullptr;
     float nearest = 1e9f;
     for (const AutoplayPitchMap::Hazard& h : hazards_) {
-        float d = Flat(h.position - map_.CentreOf(hardCell)).magnitude();
+        float d = Flat(h.position - map_.CentreOf(*hardCell)).magnitude();
         if (d < h.hard + 0.5f && d < nearest) {
             nearest = d;
             over = &h;
         }
     }
-    if (!over || over->keeper) return false;  // the shot deals with the keeper
+    if (!over || over->keeper) return nullptr;  // the shot deals with the keeper
+    return over;
+}
+
+bool AutoplayPilot::HopComing(PlayerScript* ball, int cell) const {
+    // A footballer asleep on the way with no way round, still too far off
+    // for the hop: rolling on toward the hop's take-off wakes nobody, while
+    // hanging back out of his reach waits for ever.
+    int hardCell = -1;
+    const AutoplayPitchMap::Hazard* over = HopTarget(cell, &hardCell);
+    if (!over || over->hard != kFootballerHard) return false;
+    float distance = Flat(over->position - ball->transform()->position()).magnitude();
+    if (distance <= kHopFar || distance > kHopFar + kHopApproach) return false;
+    for (const AutoplayPitchMap::Hazard& h : hazards_)
+        if (&h != over && !h.keeper && Flat(h.position - ball->transform()->position()).magnitude() < kPursuerSoft)
+            return false;  // someone else is near: the roll is chosen round him
+    return true;
+}
+
+bool AutoplayPilot::TryHop(PlayerScript* ball, int cell) {
+    // Kick high over the footballer in the way, so that the ball is near
+    // the top of its flight where he stands, and land on the way beyond.
+    int hardCell = -1;
+    const AutoplayPitchMap::Hazard* over = HopTarget(cell, &hardCell);
+    if (!over) return false;
+    int c = hardCell;
+    Vector3 pos = ball->transform()->position();
     float distance = Flat(over->position - pos).magnitude();
     if (distance > kHopFar || distance < kHopNear) return false;
     // Land past every reach, on ground with room round it.

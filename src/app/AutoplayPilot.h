@@ -80,6 +80,10 @@ private:
     bool TryJump(PlayerScript* ball, int cell);
     bool TryShot(PlayerScript* ball);
     bool TryHop(PlayerScript* ball, int cell);
+    // The footballer a hop on the way from `cell` would pass over (null:
+    // none), and the first cell of the way inside his reach.
+    const AutoplayPitchMap::Hazard* HopTarget(int cell, int* hardCell) const;
+    bool HopComing(PlayerScript* ball, int cell) const;
     bool FlatBetween(const orvo::Vector3& a, const orvo::Vector3& b) const;
     // The swipe that curves a jump's flight onto its landing (zero for
     // other flights).

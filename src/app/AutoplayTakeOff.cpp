@@ -46,10 +46,11 @@ bool StepFree(const AutoplayPitchMap& map, const Vector3& a, const Vector3& b, b
 
 AutoplayTakeOff::Decision AutoplayTakeOff::Decide(const AutoplayPitchMap& map, const AutoplayFlight& flight,
                                                   const Vector3& ball, const Vector3& velocity,
-                                                  const AutoplayPitchMap::Jump* jump, long frame) {
+                                                  const AutoplayPitchMap::Jump* jump, long frame,
+                                                  const Vector3* landing) {
     Decision d;
     if (!committed_ && jump) {
-        Vector3 from = map.CentreOf(jump->from), to = map.CentreOf(jump->to);
+        Vector3 from = map.CentreOf(jump->from), to = landing ? *landing : map.CentreOf(jump->to);
         float ahead = Vector3::Dot(Flat(from - ball), Flat(to - from).normalized());
         if (ahead <= kCommitFar && StepFree(map, ball, from)) {
             committed_ = true;

@@ -23,9 +23,12 @@ public:
     bool committed() const { return committed_; }
 
     // `jump`: a jump on the way just ahead (or null). Holds on to it until
-    // the kick, or until the ball has left its line.
+    // the kick, or until the ball has left its line. `landing`, when given,
+    // replaces the jump's own landing cell (it is read when the jump is
+    // first held on to).
     Decision Decide(const AutoplayPitchMap& map, const AutoplayFlight& flight, const orvo::Vector3& ball,
-                    const orvo::Vector3& velocity, const AutoplayPitchMap::Jump* jump, long frame);
+                    const orvo::Vector3& velocity, const AutoplayPitchMap::Jump* jump, long frame,
+                    const orvo::Vector3* landing = nullptr);
 
 private:
     bool committed_ = false;
