@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <string>
 
 #include <fmt/format.h>
@@ -60,7 +62,16 @@ constexpr float kRunnerRange = 22.0f;
 constexpr float kLandingRoom = 15.0f;
 constexpr float kLandingShift = 12.0f;
 
+// A second leg that reaches the goal scores this; above it only a first leg
+// that does.
+constexpr float kScoredLater = 1e5f;
+
 Vector3 Flat(const Vector3& v) { return {v.x, 0.0f, v.z}; }
+
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameBits(const Vector3& a, const Vector3& b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
+}
 
 float Horizontal(const Vector3& a, const Vector3& b) {
     float dx = a.x - b.x, dz = a.z - b.z;
@@ -172,7 +183,7 @@ bool StepDefenders(std::vector<AutoplayDefenders::Defender>& ds, const Vector3& 
     for (AutoplayDefenders::Defender& d : ds) {
         if (d.state == State::Down || d.state == State::Diving) continue;
         float dx = p.x - d.position.x, dz = p.z - d.position.z;
-                float flat2 = dx * dx + dz * dz;
+        float flat2 = dx * dx + dz * dz;
         *closest2 = std::min(*closest2, flat2);
         if (d.state == State::Asleep) {
             if (flat2 + kBallHeight * kBallHeight < AutoplayDefenders::kWake * AutoplayDefenders::kWake)
@@ -184,8 +195,8 @@ bool StepDefenders(std::vector<AutoplayDefenders::Defender>& ds, const Vector3& 
         switch (d.state) {
             case State::Asleep: break;
             case State::Running: {
-                Vector3 to = Flat(p - d.position);
-                if (to.sqrMagnitude() > 1e-6f) d.facing = to.normalized();
+                // The same as normalising the way to the ball, whose length is `flat`.
+                if (flat2 > 1e-6f) d.facing = Vector3(dx / flat, 0.0f, dz / flat);
                 if (dist < AutoplayDefenders::kTackle) {
                     d.state = State::Sliding;
                     d.slideAge = 0.0f;
@@ -249,6 +260,36 @@ AutoplayDefenders::Outcome AutoplayDefenders::Predict(const std::vector<Defender
     return out;
 }
 
+namespace {
+// The most any second leg from p can score: a goal where one is within
+// reach, else the cheapest way on within reach plus every footballer
+// near enough to slide and lie down in time. Safe to judge against: it
+// is never below the score the turns would give.
+float SecondLegBound(const AutoplayPitchMap& map, const std::vector<AutoplayDefenders::Defender>& ds,
+                     const Vector3& p, const Vector3& v, float fullSpeed, int downed, const Vector3& goal,
+                     float nearGoal) {
+    using State = AutoplayDefenders::State;
+    // The ball eases between its speed now and the held swipe's.
+    float fastest = std::max(v.magnitude(), fullSpeed) * 1.001f;
+    float reach = (kSecondLeg + 2.0f * kStep) * fastest + 0.5f;
+    if (Horizontal(p, goal) < nearGoal + reach + 1.0f) return kScoredLater;
+    // A slide must begin in the leg's first 0.4 s to end inside it.
+    float slideReach = AutoplayDefenders::kTackle + 0.5f +
+                       (kSecondLeg - AutoplayDefenders::kSlideSeconds + 2.0f * kStep) *
+                           (fastest + AutoplayDefenders::kRun);
+    int mayFall = downed;
+    for (const AutoplayDefenders::Defender& d : ds)
+        if (d.state == State::Sliding || ((d.state == State::Running || d.state == State::Asleep) &&
+                                          Horizontal(d.position, p) < slideReach))
+            ++mayFall;
+    float cheapest = map.FreeCostFloor(p, reach);
+    float way = -cheapest + kDownedWorth * mayFall;
+    way += 0.01f + 1e-5f * std::fabs(way) + 1e-5f * cheapest;  // the turns' own rounding
+    // A turn that is knocked scores at most this.
+    return std::max(way, -1e7f + 2.0f);
+}
+}  // namespace
+
 bool AutoplayDefenders::ChooseRoll(const AutoplayPitchMap& map, const Vector3& ball, const Vector3& velocity,
                                    const Vector3& planned, float fullSpeed, Vector3* direction, float* speed) {
     std::vector<Defender> near;
@@ -278,7 +319,9 @@ bool AutoplayDefenders::ChooseRoll(const AutoplayPitchMap& map, const Vector3& b
     // A candidate: its own roll for the first leg, then the best of a few
     // turns from the way on (a player who goes round a footballer does not
     // stop there).
-    auto judge = [&](const Vector3& dir, float s) {
+    // `beat` is what the caller needs the score to exceed: once the roll
+    // can no longer get there, the rest of its look-ahead is not played.
+    auto judge = [&](const Vector3& dir, float s, float beat) {
         // Scratch copies kept between calls: the search copies the
         // defenders a few hundred times a frame.
         std::vector<Defender>& ds = scratch_;
@@ -290,6 +333,9 @@ bool AutoplayDefenders::ChooseRoll(const AutoplayPitchMap& map, const Vector3& b
         if (first.scored) return 1e6f - first.knockSeconds;
         if (!map.LineOnGround(from, p, 1.0f)) return -1e9f;  // the first leg keeps to the pitch
         if (first.knocked) return -1e8f + first.knockSeconds;
+        // Nothing after the first leg scores above a goal.
+        if (beat >= kScoredLater) return -1e8f;
+        if (SecondLegBound(map, ds, p, v, fullSpeed, first.downed, goal, nearGoal) <= beat) return -1e8f;
         Vector3 on = Flat(DownTheWay(map, p, 8) - p);
         Vector3 way = on.sqrMagnitude() > 0.25f ? on.normalized() : dir;
         float best = -1e8f;
@@ -309,7 +355,9 @@ bool AutoplayDefenders::ChooseRoll(const AutoplayPitchMap& map, const Vector3& b
             Finish(ds2, p2, &out);
             float score;
             if (out.scored) {
-                score = 1e5f;
+                // No other turn beats a goal.
+                best = kScoredLater;
+                break;
             } else if (out.knocked) {
                 score = -1e7f + out.knockSeconds;
             } else {
@@ -339,14 +387,21 @@ bool AutoplayDefenders::ChooseRoll(const AutoplayPitchMap& map, const Vector3& b
         return true;
     }
     sinceSearch_ = 0;
-    float bestScore = judge(plannedDir, 1.0f);
+    const float anything = -std::numeric_limits<float>::infinity();
+    float bestScore = judge(plannedDir, 1.0f, anything);
     Vector3 bestDir = plannedDir;
     float bestSpeed = 1.0f;
     bool planned_ = true;
+    // The last choice is one of the rolls searched below: its score is
+    // kept for when the search comes to it.
+    bool lastJudged = false;
+    float lastScore = 0;
     // The last choice is held while it stays about as good: a roll that
     // changes its mind every frame never gets up to speed.
     if (hasLast_) {
-        float score = judge(lastDir_, lastSpeed_) + kHold;
+        lastScore = judge(lastDir_, lastSpeed_, anything);
+        lastJudged = true;
+        float score = lastScore + kHold;
         if (score > bestScore) {
             bestScore = score;
             bestDir = lastDir_;
@@ -358,7 +413,8 @@ bool AutoplayDefenders::ChooseRoll(const AutoplayPitchMap& map, const Vector3& b
         float a = i * (360.0f / kDirections) * Mathf::Deg2Rad;
         Vector3 d(std::sin(a), 0.0f, std::cos(a));
         for (float s : kSpeeds) {
-            float score = judge(d, s);
+            bool isLast = lastJudged && SameBits(d, lastDir_) && SameBits(s, lastSpeed_);
+            float score = isLast ? lastScore : judge(d, s, bestScore + 0.5f);
             if (score > bestScore + 0.5f) {
                 bestScore = score;
                 bestDir = d;
