@@ -315,11 +315,15 @@ bool AutoplayPitchMap::SquareToRamp(int ix, int iz, int dir) const {
 
 void AutoplayPitchMap::IndexJumps() {
     jumpsFrom_.assign(cells_.size(), {});
-    jumpsTo_.assign(cells_.size(), {});
-    for (size_t j = 0; j < jumps_.size(); ++j) {
-        jumpsFrom_[jumps_[j].from].push_back(static_cast<int>(j));
-        jumpsTo_[jumps_[j].to].push_back(static_cast<int>(j));
-    }
+    for (size_t j = 0; j < jumps_.size(); ++j) jumpsFrom_[jumps_[j].from].push_back(static_cast<int>(j));
+    // Landing cells' jumps in one list, in the order of jumps_: the planner
+    // asks for every cell it reaches.
+    jumpsToStart_.assign(cells_.size() + 1, 0);
+    for (const Jump& jump : jumps_) ++jumpsToStart_[jump.to + 1];
+    for (size_t i = 1; i < jumpsToStart_.size(); ++i) jumpsToStart_[i] += jumpsToStart_[i - 1];
+    jumpsTo_.assign(jumps_.size(), 0);
+    std::vector<int> next(jumpsToStart_.begin(), jumpsToStart_.end() - 1);
+    for (size_t j = 0; j < jumps_.size(); ++j) jumpsTo_[next[jumps_[j].to]++] = static_cast<int>(j);
 }
 
 float AutoplayPitchMap::EdgeCost(int cell) const {
@@ -438,8 +442,8 @@ void AutoplayPitchMap::Solve(const std::vector<Hazard>& hazards, int from) {
                 push(nc, n);
             }
         }
-        for (int j : jumpsTo_[cell]) {
-            const Jump& jump = jumps_[j];
+        for (int k = jumpsToStart_[cell]; k < jumpsToStart_[cell + 1]; ++k) {
+            const Jump& jump = jumps_[jumpsTo_[k]];
             float nc = c + jump.length + kJumpPenalty + step[jump.from];
             if (nc < cost_[jump.from]) {
                 cost_[jump.from] = nc;

@@ -148,7 +148,8 @@ private:
     std::vector<float> freeFloor_;
     std::vector<Jump> jumps_;
     std::vector<std::vector<int>> jumpsFrom_;  // per cell: indices into jumps_
-    std::vector<std::vector<int>> jumpsTo_;    // per landing cell: indices into jumps_
+    std::vector<int> jumpsTo_;       // indices into jumps_, by landing cell
+    std::vector<int> jumpsToStart_;  // per cell, where its landings begin in jumpsTo_
     long solves_ = 0;
     orvo::Vector3 goalCentre_;
     float goalHalfWidth_ = 0;
