@@ -93,8 +93,20 @@ void SlideAt(float age, float* front, float* back) {
     }
 }
 
-// Distance on the ground from p to the sliding body of d.
-float SlideGap(const AutoplayDefenders::Defender& d, const Vector3& p) {
+// The least x whose square root is `limit` or more: x below it is the
+// same test as sqrt(x) below `limit`, bit for bit, without the root.
+float RootBelowBound(float limit) {
+    float t = limit * limit;
+    while (std::sqrt(t) < limit) t = std::nextafter(t, std::numeric_limits<float>::infinity());
+    while (std::sqrt(std::nextafter(t, 0.0f)) >= limit) t = std::nextafter(t, 0.0f);
+    return t;
+}
+
+const float kTackleBound = RootBelowBound(AutoplayDefenders::kTackle);
+const float kTouchBound = RootBelowBound(kSlideTouch);
+
+// Distance on the ground from p to the sliding body of d, squared.
+float SlideGap2(const AutoplayDefenders::Defender& d, const Vector3& p) {
     float front = 0, back = 0;
     SlideAt(d.slideAge, &front, &back);
     Vector3 rel = Flat(p - d.position);
@@ -103,7 +115,7 @@ float SlideGap(const AutoplayDefenders::Defender& d, const Vector3& p) {
     float beyond = along > front ? along - front : (along < back ? back - along : 0.0f);
     // The arms spread out beside the body; the legs ahead of it are narrow.
     if (along < front - kLegs) side -= kArms;
-    return std::sqrt(std::max(0.0f, side) * std::max(0.0f, side) + beyond * beyond);
+    return std::max(0.0f, side) * std::max(0.0f, side) + beyond * beyond;
 }
 
 // The lowest neighbour of the free cost field, `steps` times from p.
@@ -190,14 +202,14 @@ bool StepDefenders(std::vector<AutoplayDefenders::Defender>& ds, const Vector3& 
                 d.state = State::Running;
             continue;  // it starts running next step
         }
-        float flat = std::sqrt(flat2);
-        float dist = std::sqrt(flat * flat + kBallHeight * kBallHeight);
         switch (d.state) {
             case State::Asleep: break;
             case State::Running: {
+                float flat = std::sqrt(flat2);
                 // The same as normalising the way to the ball, whose length is `flat`.
                 if (flat2 > 1e-6f) d.facing = Vector3(dx / flat, 0.0f, dz / flat);
-                if (dist < AutoplayDefenders::kTackle) {
+                // Within tackling reach of the ball's centre, above the feet.
+                if (flat * flat + kBallHeight * kBallHeight < kTackleBound) {
                     d.state = State::Sliding;
                     d.slideAge = 0.0f;
                 } else {
@@ -215,7 +227,7 @@ bool StepDefenders(std::vector<AutoplayDefenders::Defender>& ds, const Vector3& 
             case State::Diving:
             case State::Down: break;
         }
-        if (d.state == State::Sliding && SlideGap(d, p) < kSlideTouch) return true;
+        if (d.state == State::Sliding && SlideGap2(d, p) < kTouchBound) return true;
     }
     return false;
 }
@@ -362,9 +374,11 @@ bool AutoplayDefenders::ChooseRoll(const AutoplayPitchMap& map, const Vector3& b
                 score = -1e7f + out.knockSeconds;
             } else {
                 int endCell = map.CellAt(out.end);
-                bool onGround = map.LineOnGround(p, out.end, 0.5f);
-                score = -(onGround ? map.FreeCostOf(endCell) : map.FreeCostOf(map.CellAt(p)) + 40.0f);
-                score += kDownedWorth * out.downed;
+                float along = -map.FreeCostOf(endCell) + kDownedWorth * out.downed;
+                float off = -(map.FreeCostOf(map.CellAt(p)) + 40.0f) + kDownedWorth * out.downed;
+                // The line is walked only when it decides something.
+                if (along == off || (along <= best && off <= best)) score = along;
+                else score = map.LineOnGround(p, out.end, 0.5f) ? along : off;
             }
             best = std::max(best, score);
         }
