@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <string>
 
 #include <fmt/format.h>
@@ -60,7 +62,16 @@ constexpr float kRunnerRange = 22.0f;
 constexpr float kLandingRoom = 15.0f;
 constexpr float kLandingShift = 12.0f;
 
+// A second leg that reaches the goal scores this; above it only a first leg
+// that does.
+constexpr float kScoredLater = 1e5f;
+
 Vector3 Flat(const Vector3& v) { return {v.x, 0.0f, v.z}; }
+
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameBits(const Vector3& a, const Vector3& b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
+}
 
 float Horizontal(const Vector3& a, const Vector3& b) {
     float dx = a.x - b.x, dz = a.z - b.z;
@@ -82,8 +93,20 @@ void SlideAt(float age, float* front, float* back) {
     }
 }
 
-// Distance on the ground from p to the sliding body of d.
-float SlideGap(const AutoplayDefenders::Defender& d, const Vector3& p) {
+// The least x whose square root is `limit` or more: x below it is the
+// same test as sqrt(x) below `limit`, bit for bit, without the root.
+float RootBelowBound(float limit) {
+    float t = limit * limit;
+    while (std::sqrt(t) < limit) t = std::nextafter(t, std::numeric_limits<float>::infinity());
+    while (std::sqrt(std::nextafter(t, 0.0f)) >= limit) t = std::nextafter(t, 0.0f);
+    return t;
+}
+
+const float kTackleBound = RootBelowBound(AutoplayDefenders::kTackle);
+const float kTouchBound = RootBelowBound(kSlideTouch);
+
+// Distance on the ground from p to the sliding body of d, squared.
+float SlideGap2(const AutoplayDefenders::Defender& d, const Vector3& p) {
     float front = 0, back = 0;
     SlideAt(d.slideAge, &front, &back);
     Vector3 rel = Flat(p - d.position);
@@ -92,7 +115,7 @@ float SlideGap(const AutoplayDefenders::Defender& d, const Vector3& p) {
     float beyond = along > front ? along - front : (along < back ? back - along : 0.0f);
     // The arms spread out beside the body; the legs ahead of it are narrow.
     if (along < front - kLegs) side -= kArms;
-    return std::sqrt(std::max(0.0f, side) * std::max(0.0f, side) + beyond * beyond);
+    return std::max(0.0f, side) * std::max(0.0f, side) + beyond * beyond;
 }
 
 // The lowest neighbour of the free cost field, `steps` times from p.
@@ -172,21 +195,21 @@ bool StepDefenders(std::vector<AutoplayDefenders::Defender>& ds, const Vector3& 
     for (AutoplayDefenders::Defender& d : ds) {
         if (d.state == State::Down || d.state == State::Diving) continue;
         float dx = p.x - d.position.x, dz = p.z - d.position.z;
-                float flat2 = dx * dx + dz * dz;
+        float flat2 = dx * dx + dz * dz;
         *closest2 = std::min(*closest2, flat2);
         if (d.state == State::Asleep) {
             if (flat2 + kBallHeight * kBallHeight < AutoplayDefenders::kWake * AutoplayDefenders::kWake)
                 d.state = State::Running;
             continue;  // it starts running next step
         }
-        float flat = std::sqrt(flat2);
-        float dist = std::sqrt(flat * flat + kBallHeight * kBallHeight);
         switch (d.state) {
             case State::Asleep: break;
             case State::Running: {
-                Vector3 to = Flat(p - d.position);
-                if (to.sqrMagnitude() > 1e-6f) d.facing = to.normalized();
-                if (dist < AutoplayDefenders::kTackle) {
+                float flat = std::sqrt(flat2);
+                // The same as normalising the way to the ball, whose length is `flat`.
+                if (flat2 > 1e-6f) d.facing = Vector3(dx / flat, 0.0f, dz / flat);
+                // Within tackling reach of the ball's centre, above the feet.
+                if (flat * flat + kBallHeight * kBallHeight < kTackleBound) {
                     d.state = State::Sliding;
                     d.slideAge = 0.0f;
                 } else {
@@ -204,7 +227,7 @@ bool StepDefenders(std::vector<AutoplayDefenders::Defender>& ds, const Vector3& 
             case State::Diving:
             case State::Down: break;
         }
-        if (d.state == State::Sliding && SlideGap(d, p) < kSlideTouch) return true;
+        if (d.state == State::Sliding && SlideGap2(d, p) < kTouchBound) return true;
     }
     return false;
 }
@@ -249,6 +272,36 @@ AutoplayDefenders::Outcome AutoplayDefenders::Predict(const std::vector<Defender
     return out;
 }
 
+namespace {
+// The most any second leg from p can score: a goal where one is within
+// reach, else the cheapest way on within reach plus every footballer
+// near enough to slide and lie down in time. Safe to judge against: it
+// is never below the score the turns would give.
+float SecondLegBound(const AutoplayPitchMap& map, const std::vector<AutoplayDefenders::Defender>& ds,
+                     const Vector3& p, const Vector3& v, float fullSpeed, int downed, const Vector3& goal,
+                     float nearGoal) {
+    using State = AutoplayDefenders::State;
+    // The ball eases between its speed now and the held swipe's.
+    float fastest = std::max(v.magnitude(), fullSpeed) * 1.001f;
+    float reach = (kSecondLeg + 2.0f * kStep) * fastest + 0.5f;
+    if (Horizontal(p, goal) < nearGoal + reach + 1.0f) return kScoredLater;
+    // A slide must begin in the leg's first 0.4 s to end inside it.
+    float slideReach = AutoplayDefenders::kTackle + 0.5f +
+                       (kSecondLeg - AutoplayDefenders::kSlideSeconds + 2.0f * kStep) *
+                           (fastest + AutoplayDefenders::kRun);
+    int mayFall = downed;
+    for (const AutoplayDefenders::Defender& d : ds)
+        if (d.state == State::Sliding || ((d.state == State::Running || d.state == State::Asleep) &&
+                                          Horizontal(d.position, p) < slideReach))
+            ++mayFall;
+    float cheapest = map.FreeCostFloor(p, reach);
+    float way = -cheapest + kDownedWorth * mayFall;
+    way += 0.01f + 1e-5f * std::fabs(way) + 1e-5f * cheapest;  // the turns' own rounding
+    // A turn that is knocked scores at most this.
+    return std::max(way, -1e7f + 2.0f);
+}
+}  // namespace
+
 bool AutoplayDefenders::ChooseRoll(const AutoplayPitchMap& map, const Vector3& ball, const Vector3& velocity,
                                    const Vector3& planned, float fullSpeed, Vector3* direction, float* speed) {
     std::vector<Defender> near;
@@ -278,7 +331,9 @@ bool AutoplayDefenders::ChooseRoll(const AutoplayPitchMap& map, const Vector3& b
     // A candidate: its own roll for the first leg, then the best of a few
     // turns from the way on (a player who goes round a footballer does not
     // stop there).
-    auto judge = [&](const Vector3& dir, float s) {
+    // `beat` is what the caller needs the score to exceed: once the roll
+    // can no longer get there, the rest of its look-ahead is not played.
+    auto judge = [&](const Vector3& dir, float s, float beat) {
         // Scratch copies kept between calls: the search copies the
         // defenders a few hundred times a frame.
         std::vector<Defender>& ds = scratch_;
@@ -290,6 +345,9 @@ bool AutoplayDefenders::ChooseRoll(const AutoplayPitchMap& map, const Vector3& b
         if (first.scored) return 1e6f - first.knockSeconds;
         if (!map.LineOnGround(from, p, 1.0f)) return -1e9f;  // the first leg keeps to the pitch
         if (first.knocked) return -1e8f + first.knockSeconds;
+        // Nothing after the first leg scores above a goal.
+        if (beat >= kScoredLater) return -1e8f;
+        if (SecondLegBound(map, ds, p, v, fullSpeed, first.downed, goal, nearGoal) <= beat) return -1e8f;
         Vector3 on = Flat(DownTheWay(map, p, 8) - p);
         Vector3 way = on.sqrMagnitude() > 0.25f ? on.normalized() : dir;
         float best = -1e8f;
@@ -309,14 +367,18 @@ bool AutoplayDefenders::ChooseRoll(const AutoplayPitchMap& map, const Vector3& b
             Finish(ds2, p2, &out);
             float score;
             if (out.scored) {
-                score = 1e5f;
+                // No other turn beats a goal.
+                best = kScoredLater;
+                break;
             } else if (out.knocked) {
                 score = -1e7f + out.knockSeconds;
             } else {
                 int endCell = map.CellAt(out.end);
-                bool onGround = map.LineOnGround(p, out.end, 0.5f);
-                score = -(onGround ? map.FreeCostOf(endCell) : map.FreeCostOf(map.CellAt(p)) + 40.0f);
-                score += kDownedWorth * out.downed;
+                float along = -map.FreeCostOf(endCell) + kDownedWorth * out.downed;
+                float off = -(map.FreeCostOf(map.CellAt(p)) + 40.0f) + kDownedWorth * out.downed;
+                // The line is walked only when it decides something.
+                if (along == off || (along <= best && off <= best)) score = along;
+                else score = map.LineOnGround(p, out.end, 0.5f) ? along : off;
             }
             best = std::max(best, score);
         }
@@ -339,14 +401,21 @@ bool AutoplayDefenders::ChooseRoll(const AutoplayPitchMap& map, const Vector3& b
         return true;
     }
     sinceSearch_ = 0;
-    float bestScore = judge(plannedDir, 1.0f);
+    const float anything = -std::numeric_limits<float>::infinity();
+    float bestScore = judge(plannedDir, 1.0f, anything);
     Vector3 bestDir = plannedDir;
     float bestSpeed = 1.0f;
     bool planned_ = true;
+    // The last choice is one of the rolls searched below: its score is
+    // kept for when the search comes to it.
+    bool lastJudged = false;
+    float lastScore = 0;
     // The last choice is held while it stays about as good: a roll that
     // changes its mind every frame never gets up to speed.
     if (hasLast_) {
-        float score = judge(lastDir_, lastSpeed_) + kHold;
+        lastScore = judge(lastDir_, lastSpeed_, anything);
+        lastJudged = true;
+        float score = lastScore + kHold;
         if (score > bestScore) {
             bestScore = score;
             bestDir = lastDir_;
@@ -358,7 +427,8 @@ bool AutoplayDefenders::ChooseRoll(const AutoplayPitchMap& map, const Vector3& b
         float a = i * (360.0f / kDirections) * Mathf::Deg2Rad;
         Vector3 d(std::sin(a), 0.0f, std::cos(a));
         for (float s : kSpeeds) {
-            float score = judge(d, s);
+            bool isLast = lastJudged && SameBits(d, lastDir_) && SameBits(s, lastSpeed_);
+            float score = isLast ? lastScore : judge(d, s, bestScore + 0.5f);
             if (score > bestScore + 0.5f) {
                 bestScore = score;
                 bestDir = d;

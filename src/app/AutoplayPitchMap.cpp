@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <queue>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/BoxCollider.h"
 #include "platform/Collider.h"
@@ -12,7 +14,7 @@
 using namespace orvo;
 
 namespace {
-constexpr float kCell = 1.0f;
+constexpr float kCell = AutoplayPitchMap::kCellSize;
 constexpr float kPad = 2.0f;
 // Ball radius plus a little: how far a rolling ball's centre keeps from a board.
 constexpr float kBlockInflate = 0.9f;
@@ -49,6 +51,13 @@ struct Box2 {
 
 // World box of a collider; boxes from their own corners so that the result
 // does not depend on the collider having joined the simulation yet.
+// A cost's bits: for costs of zero and up, in the same order as the costs.
+std::uint32_t KeyOf(float cost) {
+    std::uint32_t key;
+    std::memcpy(&key, &cost, sizeof key);
+    return key;
+}
+
 Box2 WorldBox(const Collider* c) {
     Vector3 lo, hi;
     if (auto* box = dynamic_cast<const BoxCollider*>(c)) {
@@ -143,6 +152,10 @@ bool AutoplayPitchMap::Build(const GameObject* layout, const GameObject* goal) {
         }
     // A pitch without ramps has no steps: the planner need not look.
     if (!stepped) height_.clear();
+    ComputeLinks();
+    goalCells_.clear();
+    for (int i = 0; i < static_cast<int>(cells_.size()); ++i)
+        if (goal_[i]) goalCells_.push_back(i);
     ComputeClearance();
     FindJumps();
     baseStep_.assign(cells_.size(), 0.0f);
@@ -160,7 +173,60 @@ bool AutoplayPitchMap::Build(const GameObject* layout, const GameObject* goal) {
         Plan({});
     }
     freeCost_ = cost_;
+    ComputeFreeFloor();
     return true;
+}
+
+void AutoplayPitchMap::ComputeFreeFloor() {
+    // The lowest free cost in the square of kFloorCells round each cell,
+    // a row pass then a column pass.
+    std::vector<float> rows(cells_.size(), kUnreachable);
+    for (int iz = 0; iz < depth_; ++iz)
+        for (int ix = 0; ix < width_; ++ix) {
+            float low = kUnreachable;
+            for (int x = std::max(0, ix - kFloorCells); x <= std::min(width_ - 1, ix + kFloorCells); ++x)
+                low = std::min(low, freeCost_[Index(x, iz)]);
+            rows[Index(ix, iz)] = low;
+        }
+    freeFloor_.assign(cells_.size(), kUnreachable);
+    for (int iz = 0; iz < depth_; ++iz)
+        for (int ix = 0; ix < width_; ++ix) {
+            float low = kUnreachable;
+            for (int z = std::max(0, iz - kFloorCells); z <= std::min(depth_ - 1, iz + kFloorCells); ++z)
+                low = std::min(low, rows[Index(ix, z)]);
+            freeFloor_[Index(ix, iz)] = low;
+        }
+}
+
+float AutoplayPitchMap::FreeCostFloor(const Vector3& p, float reach) const {
+    int cell = CellAt(p);
+    // A cell's square holds every cell within reach of any point in it;
+    // off the grid, or further, nothing is known.
+    if (cell < 0 || freeFloor_.empty() || !(reach + 1.0f < static_cast<float>(kFloorCells))) return 0.0f;
+    return freeFloor_[cell];
+}
+
+void AutoplayPitchMap::ComputeLinks() {
+    // The planner asks of every cell it reaches which neighbours a ball
+    // rolls on to; the answer is fixed for the layout.
+    links_.assign(cells_.size(), 0);
+    for (int iz = 0; iz < depth_; ++iz)
+        for (int ix = 0; ix < width_; ++ix) {
+            int cell = Index(ix, iz);
+            unsigned char mask = 0;
+            for (int dir = 0; dir < 8; ++dir) {
+                int x = ix + kDirX[dir], z = iz + kDirZ[dir];
+                if (!Inside(x, z)) continue;
+                int n = Index(x, z);
+                if (cells_[n] != Cell::Ground || !Joined(cell, n)) continue;
+                bool diagonal = kDirX[dir] != 0 && kDirZ[dir] != 0;
+                // no cutting corners past the edge
+                if (diagonal && (cells_[Index(x, iz)] != Cell::Ground || cells_[Index(ix, z)] != Cell::Ground))
+                    continue;
+                mask = static_cast<unsigned char>(mask | (1u << dir));
+            }
+            links_[cell] = mask;
+        }
 }
 
 void AutoplayPitchMap::ComputeClearance() {
@@ -249,11 +315,15 @@ bool AutoplayPitchMap::SquareToRamp(int ix, int iz, int dir) const {
 
 void AutoplayPitchMap::IndexJumps() {
     jumpsFrom_.assign(cells_.size(), {});
-    jumpsTo_.assign(cells_.size(), {});
-    for (size_t j = 0; j < jumps_.size(); ++j) {
-        jumpsFrom_[jumps_[j].from].push_back(static_cast<int>(j));
-        jumpsTo_[jumps_[j].to].push_back(static_cast<int>(j));
-    }
+    for (size_t j = 0; j < jumps_.size(); ++j) jumpsFrom_[jumps_[j].from].push_back(static_cast<int>(j));
+    // Landing cells' jumps in one list, in the order of jumps_: the planner
+    // asks for every cell it reaches.
+    jumpsToStart_.assign(cells_.size() + 1, 0);
+    for (const Jump& jump : jumps_) ++jumpsToStart_[jump.to + 1];
+    for (size_t i = 1; i < jumpsToStart_.size(); ++i) jumpsToStart_[i] += jumpsToStart_[i - 1];
+    jumpsTo_.assign(jumps_.size(), 0);
+    std::vector<int> next(jumpsToStart_.begin(), jumpsToStart_.end() - 1);
+    for (size_t j = 0; j < jumps_.size(); ++j) jumpsTo_[next[jumps_[j].to]++] = static_cast<int>(j);
 }
 
 float AutoplayPitchMap::EdgeCost(int cell) const {
@@ -277,16 +347,28 @@ float AutoplayPitchMap::HazardCost(const Vector3& p, const Hazard& h) {
 void AutoplayPitchMap::Plan(const std::vector<Hazard>& hazards, int from) {
     if (!built()) return;
     target_ = goal_;
+    targetCells_ = goalCells_;
     Solve(hazards, from);
 }
 
 void AutoplayPitchMap::PlanTo(const std::vector<Hazard>& hazards, const Vector3& waypoint, int from) {
     if (!built()) return;
     target_.assign(cells_.size(), false);
-    for (int i = 0; i < static_cast<int>(cells_.size()); ++i) {
-        Vector3 d = CentreOf(i) - waypoint;
-        if (cells_[i] == Cell::Ground && d.x * d.x + d.z * d.z < 1.5f * 1.5f) target_[i] = true;
-    }
+    targetCells_.clear();
+    // Only the cells round the waypoint can be within reach of it.
+    int x0 = std::max(0, static_cast<int>(std::floor((waypoint.x - 2.0f - minX_) / kCell)));
+    int x1 = std::min(width_ - 1, static_cast<int>(std::floor((waypoint.x + 2.0f - minX_) / kCell)));
+    int z0 = std::max(0, static_cast<int>(std::floor((waypoint.z - 2.0f - minZ_) / kCell)));
+    int z1 = std::min(depth_ - 1, static_cast<int>(std::floor((waypoint.z + 2.0f - minZ_) / kCell)));
+    for (int iz = z0; iz <= z1; ++iz)
+        for (int ix = x0; ix <= x1; ++ix) {
+            int i = Index(ix, iz);
+            Vector3 d = CentreOf(i) - waypoint;
+            if (cells_[i] == Cell::Ground && d.x * d.x + d.z * d.z < 1.5f * 1.5f) {
+                target_[i] = true;
+                targetCells_.push_back(i);
+            }
+        }
     Solve(hazards, from);
 }
 
@@ -310,45 +392,62 @@ void AutoplayPitchMap::Solve(const std::vector<Hazard>& hazards, int from) {
     const std::vector<float>& step = stepCost_;
 
     cost_.assign(cells_.size(), kUnreachable);
-    using Item = std::pair<float, int>;
-    std::vector<Item> heap;
-    heap.reserve(cells_.size() / 4);
-    std::priority_queue<Item, std::vector<Item>, std::greater<Item>> open(std::greater<Item>(), std::move(heap));
-    for (size_t i = 0; i < cells_.size(); ++i)
-        if (target_[i]) {
-            cost_[i] = 0.0f;
-            open.push({0.0f, static_cast<int>(i)});
-        }
+    // The costs only ever grow from the last one taken, so the open cells
+    // are kept in buckets by the highest bit their cost differs from it in
+    // (a radix heap): far cheaper than a binary heap, and which of two
+    // equally cheap cells goes first changes no cost. The buckets' storage
+    // is kept from plan to plan: the bot plans often.
+    for (std::vector<Item>& bucket : open_) bucket.clear();
+    size_t open = 0;
+    std::uint32_t last = 0;
+    auto push = [&](float c, int cell) {
+        std::uint32_t key = KeyOf(c);
+        open_[key == last ? 0 : 32 - std::countl_zero(key ^ last)].push_back({c, cell});
+        ++open;
+    };
+    for (int i : targetCells_) {
+        cost_[i] = 0.0f;
+        push(0.0f, i);
+    }
     // Cells costlier than the ball's own (with a margin for a step back)
     // are not on its way: the search ends there.
     float limit = kUnreachable;
-    while (!open.empty()) {
-        auto [c, cell] = open.top();
-        open.pop();
+    while (open > 0) {
+        if (open_[0].empty()) {
+            size_t b = 1;
+            while (open_[b].empty()) ++b;
+            std::uint32_t low = KeyOf(open_[b].front().first);
+            for (const Item& item : open_[b]) low = std::min(low, KeyOf(item.first));
+            last = low;
+            for (const Item& item : open_[b]) {
+                std::uint32_t key = KeyOf(item.first);
+                open_[key == last ? 0 : 32 - std::countl_zero(key ^ last)].push_back(item);
+            }
+            open_[b].clear();
+        }
+        auto [c, cell] = open_[0].back();
+        open_[0].pop_back();
+        --open;
         if (c > cost_[cell]) continue;
         if (c > limit) break;
         if (cell == from) limit = c * kSearchBeyond + kSearchMargin;
-        int ix = cell % width_, iz = cell / width_;
+        unsigned links = links_[cell];
         for (int dir = 0; dir < 8; ++dir) {
-            int x = ix + kDirX[dir], z = iz + kDirZ[dir];
-            if (!Inside(x, z)) continue;
-            int n = Index(x, z);
-            if (cells_[n] != Cell::Ground || !Joined(cell, n)) continue;
+            if (!(links & (1u << dir))) continue;
+            int n = cell + kDirZ[dir] * width_ + kDirX[dir];
             bool diagonal = kDirX[dir] != 0 && kDirZ[dir] != 0;
-            // no cutting corners past the edge
-            if (diagonal && (cells_[Index(x, iz)] != Cell::Ground || cells_[Index(ix, z)] != Cell::Ground)) continue;
             float nc = c + (diagonal ? 1.4142f : 1.0f) * 0.5f * (step[n] + step[cell]);
             if (nc < cost_[n]) {
                 cost_[n] = nc;
-                open.push({nc, n});
+                push(nc, n);
             }
         }
-        for (int j : jumpsTo_[cell]) {
-            const Jump& jump = jumps_[j];
+        for (int k = jumpsToStart_[cell]; k < jumpsToStart_[cell + 1]; ++k) {
+            const Jump& jump = jumps_[jumpsTo_[k]];
             float nc = c + jump.length + kJumpPenalty + step[jump.from];
             if (nc < cost_[jump.from]) {
                 cost_[jump.from] = nc;
-                open.push({nc, jump.from});
+                push(nc, jump.from);
             }
         }
     }
@@ -390,13 +489,6 @@ int AutoplayPitchMap::NextStep(int cell, const Jump** jump) const {
 
 bool AutoplayPitchMap::Joined(int a, int b) const {
     return height_.empty() || std::fabs(height_[a] - height_[b]) <= kStepHeight;
-}
-
-int AutoplayPitchMap::CellAt(const Vector3& p) const {
-    if (!built()) return -1;
-    int ix = static_cast<int>(std::floor((p.x - minX_) / kCell));
-    int iz = static_cast<int>(std::floor((p.z - minZ_) / kCell));
-    return Inside(ix, iz) ? Index(ix, iz) : -1;
 }
 
 Vector3 AutoplayPitchMap::CentreOf(int cell) const {

@@ -3,6 +3,8 @@
 // the pitch (ground, void, blocked by boards and goal frames), the cells
 // inside the goal, the jumps across gaps in the pitch, and a cost-to-goal
 // field that keeps the ball off the edges and away from the AI players.
+#include <cmath>
+#include <utility>
 #include <vector>
 
 #include "app/AutoplayHeightField.h"
@@ -48,7 +50,14 @@ public:
     void Plan(const std::vector<Hazard>& hazards, int from = -1);
     void PlanTo(const std::vector<Hazard>& hazards, const orvo::Vector3& waypoint, int from = -1);
 
-    int CellAt(const orvo::Vector3& p) const;  // -1 outside the grid
+    // -1 outside the grid. Here for the bot's look-ahead, which asks a
+    // few thousand times a frame.
+    int CellAt(const orvo::Vector3& p) const {
+        if (!built()) return -1;
+        int ix = static_cast<int>(std::floor((p.x - minX_) / kCellSize));
+        int iz = static_cast<int>(std::floor((p.z - minZ_) / kCellSize));
+        return Inside(ix, iz) ? Index(ix, iz) : -1;
+    }
     orvo::Vector3 CentreOf(int cell) const;
     Cell TypeOf(int cell) const { return cells_[cell]; }
     bool IsGround(int cell) const { return cell >= 0 && cells_[cell] == Cell::Ground; }
@@ -59,6 +68,9 @@ public:
     float CostOf(int cell) const { return cell >= 0 ? cost_[cell] : kUnreachable; }
     // Cost to the goal with no AI players on the pitch.
     float FreeCostOf(int cell) const { return cell >= 0 && !freeCost_.empty() ? freeCost_[cell] : kUnreachable; }
+    // No cell within `reach` of p (on the ground) costs less to the goal
+    // with no AI players than this; 0 where the map cannot tell.
+    float FreeCostFloor(const orvo::Vector3& p, float reach) const;
     // The step into this cell comes within an AI player's hard reach (last plan).
     bool InHardZone(int cell) const {
         return cell >= 0 && !stepCost_.empty() && stepCost_[cell] - baseStep_[cell] >= kHazardHardPenalty;
@@ -95,6 +107,7 @@ public:
     long solves() const { return solves_; }
 
     static constexpr float kUnreachable = 1e9f;
+    static constexpr float kCellSize = 1.0f;
     static constexpr float kHazardHardPenalty = 400.0f;
 
 private:
@@ -102,6 +115,8 @@ private:
     static float HazardCost(const orvo::Vector3& p, const Hazard& h);
     void Solve(const std::vector<Hazard>& hazards, int from);
     void ComputeClearance();
+    void ComputeLinks();
+    void ComputeFreeFloor();
     void FindJumps();
     void IndexJumps();
     bool SquareToRamp(int ix, int iz, int dir) const;
@@ -117,13 +132,24 @@ private:
     std::vector<float> clearance_;
     std::vector<bool> goal_;
     std::vector<bool> target_;  // of the last plan
+    std::vector<int> targetCells_;  // the same, in order
+    std::vector<int> goalCells_;
+    // Per cell, a bit for each neighbour a ball rolls on to (no edge, no
+    // step up a ramp's side, no corner cut).
+    std::vector<unsigned char> links_;
+    using Item = std::pair<float, int>;
+    std::vector<Item> open_[33];  // the planner's buckets, by bit
     std::vector<float> cost_;
     std::vector<float> baseStep_;  // the edge term alone, fixed per layout
     std::vector<float> stepCost_;  // of the last Plan
     std::vector<float> freeCost_;
+    // Per cell, the lowest free cost within kFloorCells cells each way.
+    static constexpr int kFloorCells = 24;
+    std::vector<float> freeFloor_;
     std::vector<Jump> jumps_;
     std::vector<std::vector<int>> jumpsFrom_;  // per cell: indices into jumps_
-    std::vector<std::vector<int>> jumpsTo_;    // per landing cell: indices into jumps_
+    std::vector<int> jumpsTo_;       // indices into jumps_, by landing cell
+    std::vector<int> jumpsToStart_;  // per cell, where its landings begin in jumpsTo_
     long solves_ = 0;
     orvo::Vector3 goalCentre_;
     float goalHalfWidth_ = 0;
