@@ -12,6 +12,10 @@ goal over the won tries, and the most common reason of a loss.
     python3 tools/layout_table.py --exe build/dev/orvo --layouts 7,9 --seeds 20
     python3 tools/layout_table.py --exe build/dev/orvo --markdown  # the table for docs/
     python3 tools/layout_table.py --exe build/dev/orvo --curve docs/ladder-curve.png --json out.json
+    python3 tools/layout_table.py --exe build/dev/orvo --time-curve docs/ladder-time.png
+
+--time-curve draws the median time to win over the same levels (a longer
+level asks more of the player even where the bot wins it every time).
 
 --curve draws the bot's wins over the levels of the first pass of the ladder
 (levels 1 .. the level of the last layout; bonus levels as grey stubs).
@@ -83,6 +87,7 @@ def main():
     ap.add_argument("--markdown", action="store_true")
     ap.add_argument("--json", help="also write every try's result to this file")
     ap.add_argument("--curve", help="also draw the wins over levels as a PNG picture")
+    ap.add_argument("--time-curve", help="also draw the median time to win over levels as a PNG picture")
     args = ap.parse_args()
     args.jobs = max(1, min(args.jobs, 4))  # the machine is shared
 
@@ -126,13 +131,14 @@ def main():
             json.dump({f"Panl{n}": sorted(results[n], key=lambda r: r["seed"]) for n in layouts}, f, indent=1)
     if args.curve:
         draw_curve(args.curve, results, count, args.seeds)
+    if args.time_curve:
+        draw_time_curve(args.time_curve, results, count, args.seeds)
     return 1 if failed else 0
 
 
-def draw_curve(path, results, count, seeds):
-    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-    import png_chart
-
+def ladder_bars(results, count, value):
+    """Labels, values (value(tries) per level; None for bonus levels and layouts not played) and layout names
+    over the first pass of the ladder."""
     last = max(first_level_of(n, count) for n in range(count))
     labels, values, names = [], [], []
     for level in range(1, last + 1):
@@ -142,8 +148,16 @@ def draw_curve(path, results, count, seeds):
             values.append(None)
             names.append("" if n < 0 else "-")
         else:
-            values.append(sum(1 for r in results[n] if r["won"]))
+            values.append(value(results[n]))
             names.append(f"P{n}")
+    return labels, values, names
+
+
+def draw_curve(path, results, count, seeds):
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import png_chart
+
+    labels, values, names = ladder_bars(results, count, lambda rs: sum(1 for r in rs if r["won"]))
 
     def colour(i):
         v = values[i]
@@ -154,6 +168,24 @@ def draw_curve(path, results, count, seeds):
                         notes=["under each level its layout (P4 is Panl4), grey stubs: bonus levels",
                                "blue: 8 or more wins, orange: 5-7, red: under 5"],
                         highlight=colour, sublabels=names)
+
+
+def draw_time_curve(path, results, count, seeds):
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import png_chart
+
+    def median_time(rs):
+        times = [r["seconds"] for r in rs if r["won"] and r["seconds"] is not None]
+        return round(statistics.median(times)) if times else 0
+
+    labels, values, names = ladder_bars(results, count, median_time)
+    top = max([v for v in values if v is not None] + [5])
+    top = (top + 4) // 5 * 5
+    png_chart.bar_chart(path, f"Autoplay bot: median seconds to win by level (seeds 1-{seeds})",
+                        labels, values, top, "s",
+                        notes=["under each level its layout (P4 is Panl4), grey stubs: bonus levels",
+                               "kick-off to goal, over the won tries (nought: never won)"],
+                        sublabels=names)
 
 
 if __name__ == "__main__":
