@@ -19,6 +19,7 @@
 #include <set>
 #include <system_error>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -747,7 +748,7 @@ std::string SettingsStore::GetString(const std::string& key, const std::string& 
         impl_->WarnType(key, v, "text");
         return defaultValue;
     }
-    return v.text;
+    return std::move(v.text);
 }
 
 void SettingsStore::SetString(const std::string& key, const std::string& value) {
