@@ -19,7 +19,6 @@
 #include <set>
 #include <system_error>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -161,6 +160,8 @@ struct Value {
     static Value Int(sqlite3_int64 v) { return Value{Kind::Int, v, {}, SQLITE_INTEGER}; }
     static Value Text(std::string v) { return Value{Kind::Text, 0, std::move(v), SQLITE_TEXT}; }
 };
+
+const Value kAbsent{};
 
 // One write: a value for a key, a deletion (Absent), or every key deleted.
 struct Write {
@@ -462,20 +463,22 @@ struct SettingsStore::Impl {
     bool HasPending() const { return !open.empty() || !overlay.empty() || overlayClearsAll; }
 
     // A value written but not in the file yet, if any.
-    std::optional<Value> Pending(const std::string& key) const {
+    const Value* Pending(const std::string& key) const {
         for (auto it = open.rbegin(); it != open.rend(); ++it) {
-            if (it->all) return Value{};
-            if (it->key == key) return it->value;
+            if (it->all) return &kAbsent;
+            if (it->key == key) return &it->value;
         }
-        if (auto it = overlay.find(key); it != overlay.end()) return it->second;
-        if (overlayClearsAll) return Value{};
-        return std::nullopt;
+        if (auto it = overlay.find(key); it != overlay.end()) return &it->second;
+        if (overlayClearsAll) return &kAbsent;
+        return nullptr;
     }
 
-    Value Read(const std::string& key) {
+    // The value for `key`, valid until the next write (the caller holds the
+    // lock throughout).
+    const Value& Read(const std::string& key) {
         if (HasPending())
-            if (std::optional<Value> pending = Pending(key)) return *pending;
-        if (!get) return Value{};
+            if (const Value* pending = Pending(key)) return *pending;
+        if (!get) return kAbsent;
         // The key outlives the step, and the reset below ends the read
         // transaction at once (the next read sees other connections' writes).
         sqlite3_bind_text(get, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
@@ -488,7 +491,7 @@ struct SettingsStore::Impl {
             auto it = known.find(key);
             Log::Error("Settings store: could not read \"{}\": {}{}", key, message,
                        it != known.end() ? "; using the value last seen" : "; using the default");
-            return it != known.end() ? it->second : Value{};
+            return it != known.end() ? it->second : kAbsent;
         }
         // What the file answered becomes the last value seen, filled in place.
         Value& seen = known[key];
@@ -720,7 +723,7 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& filePath) 
 
 int SettingsStore::GetInt(const std::string& key, int defaultValue) {
     std::lock_guard<std::mutex> lock(impl_->mutex);
-    Value v = impl_->Read(key);
+    const Value& v = impl_->Read(key);
     if (v.kind == Value::Kind::Absent) return defaultValue;
     if (v.kind != Value::Kind::Int) {
         impl_->WarnType(key, v, "an integer");
@@ -742,13 +745,13 @@ void SettingsStore::SetInt(const std::string& key, int value) {
 
 std::string SettingsStore::GetString(const std::string& key, const std::string& defaultValue) {
     std::lock_guard<std::mutex> lock(impl_->mutex);
-    Value v = impl_->Read(key);
+    const Value& v = impl_->Read(key);
     if (v.kind == Value::Kind::Absent) return defaultValue;
     if (v.kind != Value::Kind::Text) {
         impl_->WarnType(key, v, "text");
         return defaultValue;
     }
-    return std::move(v.text);
+    return v.text;
 }
 
 void SettingsStore::SetString(const std::string& key, const std::string& value) {
