@@ -55,8 +55,9 @@ protected:
 };
 
 TEST_F(RenderTest, DrawsTheLitBallItsShadowTheTrailAndTheLabel) {
-    if (const char* gles = std::getenv("ORVO_GLES"); gles && std::string(gles) == "1")
+    if (const char* gles = std::getenv("ORVO_GLES"); gles && std::string(gles) == "1") {
         ASSERT_TRUE(window_->isGLES()) << "ORVO_GLES=1 asked for the ES path, got " << window_->glDescription();
+    }
     Frame frame = Render();
     ASSERT_EQ(frame.width, Screen::width());
     ASSERT_EQ(frame.height, Screen::height());
@@ -198,8 +199,9 @@ TEST_F(RenderTest, TheShadowMapIsAsFineAsTheViewNeeds) {
         Frame frame = Render();
         const int size = renderer_->lastStats().shadowMapSize;
         EXPECT_TRUE(size == 512 || size == 1024 || size == 2048) << "field of view " << fov << ": " << size;
-        if (!sizes.empty() && size != sizes.back())
+        if (!sizes.empty() && size != sizes.back()) {
             EXPECT_EQ(renderer_->lastStats().shadowMapsDrawn, 1) << "a map of a new size is drawn anew";
+        }
         sizes.push_back(size);
     }
     EXPECT_TRUE(std::is_sorted(sizes.begin(), sizes.end())) << ::testing::PrintToString(sizes);

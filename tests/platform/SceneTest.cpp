@@ -96,7 +96,9 @@ TEST_F(SceneTest, EachChangeReachesTheVersionAndPoseOfEveryDescendantLookedAt) {
         unsigned childSeen = 0, leafSeen = 0;
         if (look == Look::ChildVersion) childSeen = child->version();
         if (look == Look::LeafVersion) leafSeen = leaf->version();
-        if (look == Look::LeafPose) EXPECT_NEAR(leaf->position().x, 1, 1e-5);
+        if (look == Look::LeafPose) {
+            EXPECT_NEAR(leaf->position().x, 1, 1e-5);
+        }
 
         // Then the animator's way: a quiet local pose and one invalidation
         // of an ancestor, then a second move of the root.

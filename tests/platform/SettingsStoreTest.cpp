@@ -141,6 +141,40 @@ TEST_F(SettingsStoreTest, ReadsSeeAnotherConnectionsWritesAtOnce) {
     EXPECT_FALSE(game->HasKey("Coin"));
 }
 
+// The file goes bad while the game runs: a read that fails answers with the
+// value last read or written for that key, never with the default that the
+// caller would then save over real progress.
+TEST_F(SettingsStoreTest, AReadThatFailsAnswersWithTheValueLastSeen) {
+    SettingsStore::Open(file());
+    Exec(file(), "INSERT INTO kv VALUES ('Coin', 2500), ('NowBall', 'Box3'), ('Level', 4)");
+    auto game = SettingsStore::Open(file());
+    ASSERT_EQ(game->GetInt("Coin"), 2500);
+    ASSERT_EQ(game->GetString("NowBall"), "Box3");
+    ASSERT_EQ(game->GetInt("Stars", 3), 3);  // absent: the default, and remembered as absent
+    game->SetInt("Level", 9);
+
+    // Another program writes and folds the log into the file, so that the
+    // next read goes to the file's pages; then the table's page is smashed.
+    Exec(file(), "INSERT INTO kv VALUES ('Other', 1); PRAGMA wal_checkpoint(TRUNCATE)");
+    std::string bytes = ReadFile(file());
+    const size_t pageSize = (static_cast<unsigned char>(bytes[16]) << 8) | static_cast<unsigned char>(bytes[17]);
+    ASSERT_GE(bytes.size(), 2 * pageSize);
+    std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(pageSize), bytes.begin() + static_cast<std::ptrdiff_t>(2 * pageSize),
+              static_cast<char>(0xA5));
+    WriteFile(file(), bytes);
+
+    LogCapture log;
+    EXPECT_EQ(game->GetInt("Coin"), 2500);
+    EXPECT_EQ(game->GetString("NowBall"), "Box3");
+    EXPECT_EQ(game->GetInt("Level"), 9);
+    EXPECT_EQ(game->GetInt("Stars", 3), 3);
+    EXPECT_EQ(game->GetInt("Gems", 5), 5);  // never seen: nothing better than the default
+    EXPECT_THAT(log.texts(LogLevel::Error),
+                Contains(AllOf(HasSubstr("could not read \"Coin\""), HasSubstr("the value last seen"))));
+    EXPECT_THAT(log.texts(LogLevel::Error),
+                Contains(AllOf(HasSubstr("could not read \"Gems\""), HasSubstr("the default"))));
+}
+
 TEST_F(SettingsStoreTest, StoredValuesOfOtherKindsReadAsTheDefault) {
     SettingsStore::Open(file());
     Exec(file(), "INSERT INTO kv VALUES ('Big', 1099511627776), ('Real', 2.5), ('Blob', x'00ff')");

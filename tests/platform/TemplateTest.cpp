@@ -153,11 +153,15 @@ TEST_F(TemplateTest, EveryInstanceIsTheTreeTheFileDescribes) {
             EXPECT_EQ(o->tag(), w.tag) << w.path;
             EXPECT_EQ(o->layer(), w.layer) << w.path;
             EXPECT_EQ(o->activeSelf(), w.activeSelf) << w.path;
-            if (!o->GetComponent<RectTransform>()) EXPECT_EQ(t->localPosition(), w.position) << w.path;
+            if (!o->GetComponent<RectTransform>()) {
+                EXPECT_EQ(t->localPosition(), w.position) << w.path;
+            }
             EXPECT_EQ(t->localScale(), w.scale) << w.path;
             auto groups = o->GetComponents<CanvasGroup>();
             ASSERT_EQ(static_cast<int>(groups.size()), w.canvasGroups) << w.path;
-            if (!groups.empty()) EXPECT_FLOAT_EQ(groups.back()->alpha, w.lastAlpha) << w.path;
+            if (!groups.empty()) {
+                EXPECT_FLOAT_EQ(groups.back()->alpha, w.lastAlpha) << w.path;
+            }
         }
         Transform* plain = tree->transform()->Find("Plain");
         EXPECT_NEAR(plain->localRotation().eulerAngles().y, 90, 1e-3);

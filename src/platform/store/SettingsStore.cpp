@@ -18,6 +18,7 @@
 #include <optional>
 #include <set>
 #include <system_error>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -160,6 +161,8 @@ struct Value {
     static Value Text(std::string v) { return Value{Kind::Text, 0, std::move(v), SQLITE_TEXT}; }
 };
 
+const Value kAbsent{};
+
 // One write: a value for a key, a deletion (Absent), or every key deleted.
 struct Write {
     std::string key;
@@ -231,7 +234,7 @@ struct SettingsStore::Impl {
     bool retryFailed = false;
     std::string heldBackReason;
     // The last value read or written per key: the answer when a read fails.
-    std::map<std::string, Value> known;
+    std::unordered_map<std::string, Value> known;
     std::set<std::string> typeWarned;
 
     ~Impl() {
@@ -454,50 +457,69 @@ struct SettingsStore::Impl {
 
     // --- reads ---------------------------------------------------------
 
+    // Whether any write is still on its way to the file (an open
+    // transaction, or writes held back): only then can a read be answered
+    // from memory.
+    bool HasPending() const { return !open.empty() || !overlay.empty() || overlayClearsAll; }
+
     // A value written but not in the file yet, if any.
-    std::optional<Value> Pending(const std::string& key) const {
+    const Value* Pending(const std::string& key) const {
         for (auto it = open.rbegin(); it != open.rend(); ++it) {
-            if (it->all) return Value{};
-            if (it->key == key) return it->value;
+            if (it->all) return &kAbsent;
+            if (it->key == key) return &it->value;
         }
-        if (auto it = overlay.find(key); it != overlay.end()) return it->second;
-        if (overlayClearsAll) return Value{};
-        return std::nullopt;
+        if (auto it = overlay.find(key); it != overlay.end()) return &it->second;
+        if (overlayClearsAll) return &kAbsent;
+        return nullptr;
     }
 
-    Value Read(const std::string& key) {
-        if (std::optional<Value> pending = Pending(key)) return *pending;
-        if (!get) return Value{};
-        sqlite3_reset(get);
-        sqlite3_clear_bindings(get);
-        sqlite3_bind_text(get, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-        int rc = sqlite3_step(get);
-        Value v;
-        if (rc == SQLITE_ROW) {
-            int type = sqlite3_column_type(get, 0);
-            if (type == SQLITE_INTEGER) {
-                v = Value::Int(sqlite3_column_int64(get, 0));
-            } else if (type == SQLITE_TEXT) {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(get, 0));
-                v = Value::Text(text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(get, 0)))
-                                     : std::string());
-            } else {
-                v.kind = Value::Kind::Other;
-                v.sqliteType = type;
-            }
-        } else if (rc != SQLITE_DONE) {
+    // The value for `key`, valid until the next write (the caller holds the
+    // lock throughout).
+    const Value& Read(const std::string& key) {
+        if (HasPending())
+            if (const Value* pending = Pending(key)) return *pending;
+        if (!get) return kAbsent;
+        // The key outlives the step, and the reset below ends the read
+        // transaction at once (the next read sees other connections' writes).
+        sqlite3_bind_text(get, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        const int rc = sqlite3_step(get);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
             std::string message = sqlite3_errmsg(db);
-            sqlite3_reset(get);
+            EndRead();
             // Answering with the default here could have the caller write a
             // default over real progress: the last value seen is better.
             auto it = known.find(key);
             Log::Error("Settings store: could not read \"{}\": {}{}", key, message,
                        it != known.end() ? "; using the value last seen" : "; using the default");
-            return it != known.end() ? it->second : Value{};
+            return it != known.end() ? it->second : kAbsent;
         }
+        // What the file answered becomes the last value seen, filled in place.
+        Value& seen = known[key];
+        if (rc == SQLITE_DONE) {
+            seen = Value{};
+        } else if (const int type = sqlite3_column_type(get, 0); type == SQLITE_INTEGER) {
+            seen.kind = Value::Kind::Int;
+            seen.number = sqlite3_column_int64(get, 0);
+            seen.text.clear();
+            seen.sqliteType = SQLITE_INTEGER;
+        } else if (type == SQLITE_TEXT) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(get, 0));
+            seen.kind = Value::Kind::Text;
+            seen.number = 0;
+            seen.text.assign(text ? text : "", text ? static_cast<size_t>(sqlite3_column_bytes(get, 0)) : 0);
+            seen.sqliteType = SQLITE_TEXT;
+        } else {
+            seen = Value{};
+            seen.kind = Value::Kind::Other;
+            seen.sqliteType = type;
+        }
+        EndRead();
+        return seen;
+    }
+
+    void EndRead() {
         sqlite3_reset(get);
-        known[key] = v;
-        return v;
+        sqlite3_clear_bindings(get);
     }
 
     void WarnType(const std::string& key, const Value& v, const char* wanted) {
@@ -701,7 +723,7 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::string& filePath) 
 
 int SettingsStore::GetInt(const std::string& key, int defaultValue) {
     std::lock_guard<std::mutex> lock(impl_->mutex);
-    Value v = impl_->Read(key);
+    const Value& v = impl_->Read(key);
     if (v.kind == Value::Kind::Absent) return defaultValue;
     if (v.kind != Value::Kind::Int) {
         impl_->WarnType(key, v, "an integer");
@@ -723,7 +745,7 @@ void SettingsStore::SetInt(const std::string& key, int value) {
 
 std::string SettingsStore::GetString(const std::string& key, const std::string& defaultValue) {
     std::lock_guard<std::mutex> lock(impl_->mutex);
-    Value v = impl_->Read(key);
+    const Value& v = impl_->Read(key);
     if (v.kind == Value::Kind::Absent) return defaultValue;
     if (v.kind != Value::Kind::Text) {
         impl_->WarnType(key, v, "text");
