@@ -84,6 +84,7 @@ private:
     // none), and the first cell of the way inside his reach.
     const AutoplayPitchMap::Hazard* HopTarget(int cell, int* hardCell) const;
     bool HopComing(PlayerScript* ball, int cell) const;
+    bool HopFirst(PlayerScript* ball, int cell) const;
     bool FlatBetween(const orvo::Vector3& a, const orvo::Vector3& b) const;
     // The swipe that curves a jump's flight onto its landing (zero for
     // other flights).
@@ -129,6 +130,7 @@ private:
     int kicks_ = 0;
     bool shotTaken_ = false;
     int cooldown_ = 0;  // frames before another kick is considered
+    int groundFrames_ = 0;  // frames the ball has rolled since it last flew
     float bestCost_ = AutoplayPitchMap::kUnreachable;
     long bestFrame_ = 0;
     // Where the ball was when it last moved on, and when: the plan's cost
