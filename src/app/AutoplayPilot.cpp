@@ -42,6 +42,8 @@ constexpr float kHopMinRange = 30.0f;
 // before the ball has rolled this many frames since it came down (a kick
 // from a bounce is caught by the ground and rolls off at walking pace).
 constexpr int kHopSettle = 6;
+// A hop's line passes at least this far beside a sleeping footballer.
+constexpr float kHopBeside = 3.0f;
 constexpr float kHopCrowd = AutoplayDefenders::kTackle + 2.0f;
 // The ball passes this high over the footballer's feet.
 // How much further a kick flies for each unit the ball stands above the pitch.
@@ -662,13 +664,26 @@ bool AutoplayPilot::HopFirst(PlayerScript* ball, int cell) const {
         if (d < kHopCrowd) return false;  // about to slide at the ball as it lifts
         chased = chased || d < kPursuerSoft;
     }
-    // With nobody after the ball, the roll may still draw the sleeper out.
-    return chased;
+    if (chased) return true;
+    // With nobody after the ball and no hop from here (a board in its line,
+    // no landing yet), the plan's own way leads on round his reach to where
+    // a hop is: a roll chosen to draw him out would wake him first.
+    const AutoplayPitchMap::Hazard* hopOver = nullptr;
+    Vector3 to;
+    if (!HopLanding(ball, cell, &hopOver, &to)) return true;
+    // A hop goes first only when it passes beside him (a low flight
+    // straight over a standing footballer meets his slide); else the roll
+    // may still draw him out.
+    Vector3 line = Flat(to - pos);
+    float length = line.magnitude();
+    if (length < 1.0f) return false;
+    Vector3 rel = Flat(hopOver->position - pos);
+    float along = Vector3::Dot(rel, line / length);
+    return (rel - line * (along / length)).magnitude() >= kHopBeside;
 }
 
-bool AutoplayPilot::TryHop(PlayerScript* ball, int cell) {
-    // Kick high over the footballer in the way, so that the ball is near
-    // the top of its flight where he stands, and land on the way beyond.
+bool AutoplayPilot::HopLanding(PlayerScript* ball, int cell, const AutoplayPitchMap::Hazard** hopOver,
+                               Vector3* to) const {
     int hardCell = -1;
     const AutoplayPitchMap::Hazard* over = HopTarget(cell, &hardCell);
     if (!over) return false;
@@ -690,8 +705,19 @@ bool AutoplayPilot::TryHop(PlayerScript* ball, int cell) {
     }
     if (landing < 0 && map_.IsTargetCell(c)) landing = c;
     if (landing < 0) return false;
-    Vector3 to = defenders_.SafeLanding(map_, pos, map_.CentreOf(landing));
-    if (!map_.LineClearOfBlocks(pos, to)) return false;
+    *to = defenders_.SafeLanding(map_, pos, map_.CentreOf(landing));
+    if (!map_.LineClearOfBlocks(pos, *to)) return false;
+    *hopOver = over;
+    return true;
+}
+
+bool AutoplayPilot::TryHop(PlayerScript* ball, int cell) {
+    // Kick high over the footballer in the way, so that the ball is near
+    // the top of its flight where he stands, and land on the way beyond.
+    const AutoplayPitchMap::Hazard* over = nullptr;
+    Vector3 to;
+    if (!HopLanding(ball, cell, &over, &to)) return false;
+    Vector3 pos = ball->transform()->position();
     Vector3 footballer = over->position;
     footballer.y = map_.heights().HeightAt(footballer.x, footballer.z);
     if (footballer.y == AutoplayHeightField::kNone) footballer.y = map_.groundY();

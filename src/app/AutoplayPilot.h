@@ -85,6 +85,8 @@ private:
     const AutoplayPitchMap::Hazard* HopTarget(int cell, int* hardCell) const;
     bool HopComing(PlayerScript* ball, int cell) const;
     bool HopFirst(PlayerScript* ball, int cell) const;
+    // Where a hop over the footballer in the way would land, and him.
+    bool HopLanding(PlayerScript* ball, int cell, const AutoplayPitchMap::Hazard** over, orvo::Vector3* to) const;
     bool FlatBetween(const orvo::Vector3& a, const orvo::Vector3& b) const;
     // The swipe that curves a jump's flight onto its landing (zero for
     // other flights).
