@@ -61,9 +61,7 @@ constexpr float kRunnerRange = 22.0f;
 // its landing along the kick's line by up to kLandingShift.
 constexpr float kLandingRoom = 15.0f;
 constexpr float kLandingShift = 12.0f;
-// How far a kick may come down and roll from its aim, when counting whom
-// its landing wakes, and what each footballer woken costs the landing.
-constexpr float kLandingSpread = 2.5f;
+// What each footballer a landing wakes costs it.
 constexpr float kWokenWorth = 100.0f;
 
 // A second leg that reaches the goal scores this; above it only a first leg
