@@ -41,10 +41,11 @@ constexpr float kHopMinRange = 30.0f;
 // A hop is not started with a footballer running this near the ball, nor
 // before the ball has rolled this many frames since it came down (a kick
 // from a bounce is caught by the ground and rolls off at walking pace).
-constexpr int kHopSettle = 6;
-// A hop's line passes at least this far beside a sleeping footballer.
-constexpr float kHopBeside = 3.0f;
 constexpr float kHopCrowd = AutoplayDefenders::kTackle + 2.0f;
+constexpr int kHopSettle = 6;
+// With nobody chasing the ball, a hop goes before drawing a sleeping
+// footballer out only when its line passes at least this far beside him.
+constexpr float kHopBeside = 3.0f;
 // The ball passes this high over the footballer's feet.
 // How much further a kick flies for each unit the ball stands above the pitch.
 constexpr float kRaisedRange = 0.45f;

@@ -84,6 +84,8 @@ private:
     // none), and the first cell of the way inside his reach.
     const AutoplayPitchMap::Hazard* HopTarget(int cell, int* hardCell) const;
     bool HopComing(PlayerScript* ball, int cell) const;
+    // A hop over a sleeping footballer goes before any roll round the
+    // footballers (a just-landed ball first comes to rest for it).
     bool HopFirst(PlayerScript* ball, int cell) const;
     // Where a hop over the footballer in the way would land, and him.
     bool HopLanding(PlayerScript* ball, int cell, const AutoplayPitchMap::Hazard** over, orvo::Vector3* to) const;
