@@ -61,6 +61,8 @@ constexpr float kRunnerRange = 22.0f;
 // its landing along the kick's line by up to kLandingShift.
 constexpr float kLandingRoom = 15.0f;
 constexpr float kLandingShift = 12.0f;
+// What each footballer a landing wakes costs it.
+constexpr float kWokenWorth = 100.0f;
 
 // A second leg that reaches the goal scores this; above it only a first leg
 // that does.
@@ -464,13 +466,25 @@ Vector3 AutoplayDefenders::SafeLanding(const AutoplayPitchMap& map, const Vector
             if (d.state != State::Down) nearest = std::min(nearest, Horizontal(d.position, p));
         return nearest;
     };
-    if (room(to) >= kLandingRoom) return to;
+    // Footballers asleep that a ball coming down at p wakes: a kick lands
+    // within a few units of its aim and rolls on a little after.
+    auto wakes = [&](const Vector3& p) {
+        int n = 0;
+        for (const Defender& d : defenders_)
+            if (d.state == State::Asleep && Horizontal(d.position, p) < kWake + kLandingSpread) ++n;
+        return n;
+    };
+    if (room(to) >= kWake + kLandingSpread) return to;
     Vector3 line = Flat(to - from);
     float length = line.magnitude();
     if (length < 1.0f) return to;
     Vector3 dir = line / length;
     Vector3 best = to;
-    float bestScore = std::min(room(to), kLandingRoom);
+    // Waking one footballer fewer beats any room round the landing.
+    auto score = [&](const Vector3& p, float shift) {
+        return -kWokenWorth * wakes(p) + std::min(room(p), kLandingRoom) - 0.05f * shift;
+    };
+    float bestScore = score(to, 0.0f);
     // Along the same line, shorter or longer: a kick lands where it is aimed
     // within a few units, so a landing needs room round it.
     for (float along = length - kLandingShift; along <= length + kLandingShift; along += 0.5f) {
@@ -479,9 +493,9 @@ Vector3 AutoplayDefenders::SafeLanding(const AutoplayPitchMap& map, const Vector
         p.y = to.y;
         int cell = map.CellAt(p);
         if (!map.IsGround(cell) || map.ClearanceOf(cell) < 2.0f) continue;
-        float score = std::min(room(p), kLandingRoom) - 0.05f * std::fabs(along - length);
-        if (score > bestScore) {
-            bestScore = score;
+        float s = score(p, std::fabs(along - length));
+        if (s > bestScore) {
+            bestScore = s;
             best = p;
         }
     }

@@ -71,13 +71,17 @@ public:
     // Where to land a kick from `from` aimed at `to`: `to` itself unless a
     // footballer stands near it (a ball landing on one is knocked at once,
     // one landing beside a sleeping one wakes it with no room to pass),
-    // then a point along the same line with ground and more room round it.
+    // then a point along the same line with ground that wakes the fewest
+    // sleepers and has the most room round it.
     orvo::Vector3 SafeLanding(const AutoplayPitchMap& map, const orvo::Vector3& from, const orvo::Vector3& to) const;
 
     static constexpr float kWake = 15.0f;
     static constexpr float kTackle = 5.0f;
     static constexpr float kRun = 8.0f;
     static constexpr float kSlideSeconds = 0.6333333f;
+    // How far a kick may come down and roll on from its aim: a landing
+    // wakes the footballers asleep within kWake and this of it.
+    static constexpr float kLandingSpread = 2.5f;
 
 private:
     struct Seen {

@@ -38,6 +38,14 @@ constexpr float kHopBeyond = 10.0f;
 constexpr float kHopApproach = 8.0f;
 // Shorter kicks stay too low to pass over a standing footballer.
 constexpr float kHopMinRange = 30.0f;
+// A hop is not started with a footballer running this near the ball, nor
+// before the ball has rolled this many frames since it came down (a kick
+// from a bounce is caught by the ground and rolls off at walking pace).
+constexpr float kHopCrowd = AutoplayDefenders::kTackle + 2.0f;
+constexpr int kHopSettle = 6;
+// With nobody chasing the ball, a hop goes before drawing a sleeping
+// footballer out only when its line passes at least this far beside him.
+constexpr float kHopBeside = 3.0f;
 // The ball passes this high over the footballer's feet.
 // How much further a kick flies for each unit the ball stands above the pitch.
 constexpr float kRaisedRange = 0.45f;
@@ -363,6 +371,7 @@ AutoplayPilot::Finger AutoplayPilot::Steer(PlayerScript* ball) {
     bool grounded = ball->isCollPanl && ball->ballState != BallState::Fly && !ball->IsWaitFly;
     int cell = map_.CellAt(pos);
     if (!map_.IsGround(cell)) cell = map_.NearestGround(pos, 4);
+    groundFrames_ = grounded ? groundFrames_ + 1 : 0;
     if (cell < 0 || !grounded) {
         // In the air only a jump's flight is steered, sideways onto its
         // landing; anything else flies as kicked.
@@ -370,8 +379,16 @@ AutoplayPilot::Finger AutoplayPilot::Steer(PlayerScript* ball) {
         return HoldSwipe(ball, InFlight(ball));
     }
     if (Unstick(ball, cell)) return finger_;
-    if (!HopComing(ball, cell) && RunPast(ball, cell)) return finger_;
-    if (cooldown_ < 30 && TryHop(ball, cell)) return KickFrame(ball);
+    bool hopFirst = HopFirst(ball, cell);
+    if (hopFirst && groundFrames_ < kHopSettle) {
+        // Come to rest short of the sleeper's reach before the kick.
+        Vector3 v = ball->mainRigidbody ? Flat(ball->mainRigidbody->velocity()) : Vector3::zero();
+        decision_ = "settle for a hop";
+        if (v.magnitude() < 1.0f) return HoldSwipe(ball, Vector2::zero());
+        return HoldSwipe(ball, ScreenFromWorld(-v.normalized()) * kSwipeFull);
+    }
+    if (!HopComing(ball, cell) && !hopFirst && RunPast(ball, cell)) return finger_;
+    if (cooldown_ < 30 && groundFrames_ >= kHopSettle && TryHop(ball, cell)) return KickFrame(ball);
     if (Evade(ball, cell)) return finger_;
     if (cooldown_ == 0 && TryJump(ball, cell)) return KickFrame(ball);
     if (cooldown_ == 0 && onGoal_ && TryShot(ball)) return KickFrame(ball);
@@ -629,9 +646,45 @@ bool AutoplayPilot::HopComing(PlayerScript* ball, int cell) const {
     return true;
 }
 
-bool AutoplayPilot::TryHop(PlayerScript* ball, int cell) {
-    // Kick high over the footballer in the way, so that the ball is near
-    // the top of its flight where he stands, and land on the way beyond.
+bool AutoplayPilot::HopFirst(PlayerScript* ball, int cell) const {
+    // A footballer asleep on the way, in reach of a hop now, while another
+    // runs at the ball: the hop goes before any roll round the runner,
+    // which would only carry the ball on into the sleeper's reach and wake
+    // him with the runner still behind.
+    if (cooldown_ >= 30) return false;
+    int hardCell = -1;
+    const AutoplayPitchMap::Hazard* over = HopTarget(cell, &hardCell);
+    if (!over || over->hard != kFootballerHard) return false;
+    Vector3 pos = ball->transform()->position();
+    float distance = Flat(over->position - pos).magnitude();
+    if (distance > kHopFar || distance < kHopNear) return false;
+    bool chased = false;
+    for (const AutoplayPitchMap::Hazard& h : hazards_) {
+        if (&h == over || h.keeper || h.hard == kFootballerHard) continue;
+        float d = Flat(h.position - pos).magnitude();
+        if (d < kHopCrowd) return false;  // about to slide at the ball as it lifts
+        chased = chased || d < kPursuerSoft;
+    }
+    if (chased) return true;
+    // With nobody after the ball and no hop from here (a board in its line,
+    // no landing yet), the plan's own way leads on round his reach to where
+    // a hop is: a roll chosen to draw him out would wake him first.
+    const AutoplayPitchMap::Hazard* hopOver = nullptr;
+    Vector3 to;
+    if (!HopLanding(ball, cell, &hopOver, &to)) return true;
+    // A hop goes first only when it passes beside him (a low flight
+    // straight over a standing footballer meets his slide); else the roll
+    // may still draw him out.
+    Vector3 line = Flat(to - pos);
+    float length = line.magnitude();
+    if (length < 1.0f) return false;
+    Vector3 rel = Flat(hopOver->position - pos);
+    float along = Vector3::Dot(rel, line / length);
+    return (rel - line * (along / length)).magnitude() >= kHopBeside;
+}
+
+bool AutoplayPilot::HopLanding(PlayerScript* ball, int cell, const AutoplayPitchMap::Hazard** hopOver,
+                               Vector3* to) const {
     int hardCell = -1;
     const AutoplayPitchMap::Hazard* over = HopTarget(cell, &hardCell);
     if (!over) return false;
@@ -653,8 +706,19 @@ bool AutoplayPilot::TryHop(PlayerScript* ball, int cell) {
     }
     if (landing < 0 && map_.IsTargetCell(c)) landing = c;
     if (landing < 0) return false;
-    Vector3 to = defenders_.SafeLanding(map_, pos, map_.CentreOf(landing));
-    if (!map_.LineClearOfBlocks(pos, to)) return false;
+    *to = defenders_.SafeLanding(map_, pos, map_.CentreOf(landing));
+    if (!map_.LineClearOfBlocks(pos, *to)) return false;
+    *hopOver = over;
+    return true;
+}
+
+bool AutoplayPilot::TryHop(PlayerScript* ball, int cell) {
+    // Kick high over the footballer in the way, so that the ball is near
+    // the top of its flight where he stands, and land on the way beyond.
+    const AutoplayPitchMap::Hazard* over = nullptr;
+    Vector3 to;
+    if (!HopLanding(ball, cell, &over, &to)) return false;
+    Vector3 pos = ball->transform()->position();
     Vector3 footballer = over->position;
     footballer.y = map_.heights().HeightAt(footballer.x, footballer.z);
     if (footballer.y == AutoplayHeightField::kNone) footballer.y = map_.groundY();

@@ -84,6 +84,11 @@ private:
     // none), and the first cell of the way inside his reach.
     const AutoplayPitchMap::Hazard* HopTarget(int cell, int* hardCell) const;
     bool HopComing(PlayerScript* ball, int cell) const;
+    // A hop over a sleeping footballer goes before any roll round the
+    // footballers (a just-landed ball first comes to rest for it).
+    bool HopFirst(PlayerScript* ball, int cell) const;
+    // Where a hop over the footballer in the way would land, and him.
+    bool HopLanding(PlayerScript* ball, int cell, const AutoplayPitchMap::Hazard** over, orvo::Vector3* to) const;
     bool FlatBetween(const orvo::Vector3& a, const orvo::Vector3& b) const;
     // The swipe that curves a jump's flight onto its landing (zero for
     // other flights).
@@ -129,6 +134,7 @@ private:
     int kicks_ = 0;
     bool shotTaken_ = false;
     int cooldown_ = 0;  // frames before another kick is considered
+    int groundFrames_ = 0;  // frames the ball has rolled since it last flew
     float bestCost_ = AutoplayPitchMap::kUnreachable;
     long bestFrame_ = 0;
     // Where the ball was when it last moved on, and when: the plan's cost
