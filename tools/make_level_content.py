@@ -292,8 +292,9 @@ class Layout:
                     {"type": "MeshRenderer", "mesh": "plane", "size": r3((w, 1, d)), "color": r.color,
                      "pattern": "stripes", "patternColor": GRASS_STRIPE, "patternScale": 1 / STRIPE_PERIOD,
                      "patternSpace": "world", "castShadows": False}]),
+                # Its top lies under the turf: only the sides are drawn.
                 obj("Side", position=(0, -0.52, 0), components=[
-                    box_renderer((w, 1.0, d), GRASS_SIDE, castShadows=False)]),
+                    box_renderer((w, 1.0, d), GRASS_SIDE, mesh="boxSides", castShadows=False)]),
             ]))
         return obj("Pitch", children=pieces)
 

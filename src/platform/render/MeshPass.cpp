@@ -445,7 +445,7 @@ MeshPass::GpuMesh* MeshPass::Cached(const MeshKey& key) {
 }
 
 void MeshPass::MeshFor(const MeshRenderer& r, GpuMesh* lods[kLods], Matrix4x4& meshScale, int& space, float& unitRadius) {
-    enum Kind { kBox, kSphere, kCylinder, kCapsule, kPlane, kQuad, kGoal };
+    enum Kind { kBox, kSphere, kCylinder, kCapsule, kPlane, kQuad, kGoal, kBoxSides };
     // Tessellations per level of detail: what a ball needs close up, then
     // what is enough a few dozen pixels across.
     static constexpr int kSphereSegments[kLods][2] = {{28, 16}, {16, 10}, {10, 6}};
@@ -488,6 +488,7 @@ void MeshPass::MeshFor(const MeshRenderer& r, GpuMesh* lods[kLods], Matrix4x4& m
         // The goal stands on its origin (posts at the front, the net behind).
         unitRadius = r.size.magnitude();
     } else {
+        if (m == "boxSides") kind = kBoxSides;
         meshScale = Matrix4x4::Scale(r.size);
     }
     bool curved = kind == kSphere || kind == kCapsule || kind == kCylinder;
@@ -508,6 +509,7 @@ void MeshPass::MeshFor(const MeshRenderer& r, GpuMesh* lods[kLods], Matrix4x4& m
                 case kPlane: mesh = Upload(key, MeshGeometry::Plane()); break;
                 case kQuad: mesh = Upload(key, MeshGeometry::Quad()); break;
                 case kGoal: mesh = Upload(key, MeshGeometry::Goal(r.size.x, r.size.y, r.size.z)); break;
+                case kBoxSides: mesh = Upload(key, MeshGeometry::Box(false)); break;
                 default: mesh = Upload(key, MeshGeometry::Box()); break;
             }
         }
