@@ -374,8 +374,7 @@ class Layout:
         x0, x1, z0, z1 = self.bounds()
         size = (x1 - x0 + 160, 0.2, z1 - z0 + 160)
         return obj("Surround", position=((x0 + x1) / 2, -12, (z0 + z1) / 2), components=[
-            box_renderer(size, GRASS_DARK, pattern="checker", patternColor="#24652F", patternScale=0.05,
-                         castShadows=False)])
+            box_renderer(size, GRASS_DARK, castShadows=False)])
 
     def border(self):
         x0, x1, z0, z1 = self.bounds()
