@@ -25,6 +25,7 @@ TEST(MeshGeometryTest, ClosedPrimitivesFaceOutwardsWithUnitNormals) {
         Vector3 min, max;
     } cases[] = {
         {"box", [] { return MeshGeometry::Box(); }, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
+        {"box sides", [] { return MeshGeometry::Box(false); }, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
         {"sphere", [] { return MeshGeometry::Sphere(); }, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
         {"low sphere", [] { return MeshGeometry::Sphere(10, 6); }, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
         {"cylinder", [] { return MeshGeometry::Cylinder(); }, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
@@ -62,6 +63,10 @@ TEST(MeshGeometryTest, FlatPrimitivesFaceTheirDocumentedWay) {
     for (size_t t = 0; t < quad.indices.size(); t += 3) EXPECT_LT(Facing(quad, t).z, 0) << "a quad faces -z";
     EXPECT_FALSE(plane.doubleSided);
     EXPECT_TRUE(quad.doubleSided);
+    MeshGeometry sides = MeshGeometry::Box(false);
+    EXPECT_EQ(sides.triangleCount(), MeshGeometry::Box().triangleCount() - 2);
+    for (size_t t = 0; t < sides.indices.size(); t += 3)
+        EXPECT_LT(Facing(sides, t).normalized().y, 0.5f) << "a box's sides have no top";
 }
 
 TEST(MeshGeometryTest, GoalOpensTowardsMinusZWithTheNetBehind) {

@@ -35,7 +35,7 @@ MeshRenderer::~MeshRenderer() { std::erase(Live(), this); }
 const std::vector<MeshRenderer*>& MeshRenderer::all() { return Live(); }
 
 const std::vector<std::string>& MeshRenderer::MeshNames() {
-    static const std::vector<std::string> names{"box", "sphere", "capsule", "cylinder", "plane", "quad", "goal"};
+    static const std::vector<std::string> names{"box", "boxSides", "sphere", "capsule", "cylinder", "plane", "quad", "goal"};
     return names;
 }
 

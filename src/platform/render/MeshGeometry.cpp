@@ -36,10 +36,11 @@ void MeshGeometry::AddQuad(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
     AddTriangle(a, c, d);
 }
 
-MeshGeometry MeshGeometry::Box() {
+MeshGeometry MeshGeometry::Box(bool withTop) {
     MeshGeometry g;
     const Vector3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
     for (const Vector3& n : normals) {
+        if (!withTop && n.y > 0.5f) continue;
         Vector3 u = std::abs(n.y) > 0.5f ? Vector3(1, 0, 0) : Vector3(0, 1, 0);
         Vector3 v = Vector3::Cross(n, u);
         Vector3 c = n * 0.5f;

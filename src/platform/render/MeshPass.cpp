@@ -78,10 +78,10 @@ flat out float vEdgeId;
 #endif
 out vec3 vWorld;
 out vec3 vNormal;
-out vec3 vObj;
+out vec3 vPattern;
 out vec2 vUV;
 out float vNet;
-out vec4 vShadow;
+out vec3 vShadow;
 flat out vec4 vColor;
 flat out vec4 vEmission;
 flat out vec4 vPatternColor;
@@ -95,14 +95,18 @@ void main() {
     mat3 nm = abs(determinant(m3)) > 1e-9 ? transpose(inverse(m3)) : m3;
     vNormal = nm * aNormal;
     vWorld = world.xyz;
-    vObj = aPos;
+    // Patterns lie on the mesh or in the world: the choice is made here
+    // once a vertex, so each pixel interpolates one point, not both.
+    vPattern = iParams2.z > 0.5 ? world.xyz : aPos;
     vUV = aUV;
     vNet = aNet;
 #if SHADOWED
+    // The light's projection is orthographic (w stays 1): the point on the
+    // shadow map is ready here, with no division left for each pixel.
     vec3 n = normalize(vNormal + vec3(0.0, 1e-6, 0.0));
-    vShadow = uLightViewProj * vec4(world.xyz + n * uNormalOffset, 1.0);
+    vShadow = (uLightViewProj * vec4(world.xyz + n * uNormalOffset, 1.0)).xyz * 0.5 + 0.5;
 #else
-    vShadow = vec4(0.0);
+    vShadow = vec3(0.0);
 #endif
     vColor = iColor;
     vEmission = iEmission;
@@ -120,10 +124,10 @@ void main() {
 const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
-in vec3 vObj;
+in vec3 vPattern;
 in vec2 vUV;
 in float vNet;
-in vec4 vShadow;
+in vec3 vShadow;
 flat in vec4 vColor;
 flat in vec4 vEmission;
 flat in vec4 vPatternColor;
@@ -163,7 +167,7 @@ float band(float s) {
 
 #if PATTERN_KIND != 0
 float patternAmount(int kind, int space, float scale) {
-    vec3 p = vParams2.z > 0.5 ? vWorld : vObj;
+    vec3 p = vPattern;
     vec3 d = normalize(p + vec3(1e-6));
 #if PATTERN_KIND == 1
     {
@@ -210,12 +214,12 @@ float patternAmount(int kind, int space, float scale) {
 #endif
 
 float shadowVisibility() {
-    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     // One lookup, filtered by the sampler over the 2 × 2 nearest texels:
     // four spread lookups looked the same at the map's size and cost a
-    // software rasterizer a fifth of the frame.
-    return texture(uShadowMap, p);
+    // software rasterizer a fifth of the frame. Beside the map the lookup
+    // clamps to its border, which no caster is drawn on, so it sees
+    // nothing there; beyond its far end nothing is shadowed either.
+    return max(texture(uShadowMap, vShadow), step(1.0, vShadow.z));
 }
 
 // The features a batch uses are compiled in (PATTERN_KIND, NET, TEXTURED,
@@ -241,7 +245,8 @@ void main() {
     if (!gl_FrontFacing) n = -n;
     float ndl = max(dot(n, uToLight), 0.0);
 #if SHADOWED
-    float visible = ndl > 0.0 ? mix(1.0, shadowVisibility(), uShadowStrength) : 1.0;
+    // Where the light does not reach, ndl is 0 and the shadow counts for nothing.
+    float visible = mix(1.0, shadowVisibility(), uShadowStrength);
 #else
     float visible = 1.0;
 #endif
@@ -440,7 +445,7 @@ MeshPass::GpuMesh* MeshPass::Cached(const MeshKey& key) {
 }
 
 void MeshPass::MeshFor(const MeshRenderer& r, GpuMesh* lods[kLods], Matrix4x4& meshScale, int& space, float& unitRadius) {
-    enum Kind { kBox, kSphere, kCylinder, kCapsule, kPlane, kQuad, kGoal };
+    enum Kind { kBox, kSphere, kCylinder, kCapsule, kPlane, kQuad, kGoal, kBoxSides };
     // Tessellations per level of detail: what a ball needs close up, then
     // what is enough a few dozen pixels across.
     static constexpr int kSphereSegments[kLods][2] = {{28, 16}, {16, 10}, {10, 6}};
@@ -483,6 +488,7 @@ void MeshPass::MeshFor(const MeshRenderer& r, GpuMesh* lods[kLods], Matrix4x4& m
         // The goal stands on its origin (posts at the front, the net behind).
         unitRadius = r.size.magnitude();
     } else {
+        if (m == "boxSides") kind = kBoxSides;
         meshScale = Matrix4x4::Scale(r.size);
     }
     bool curved = kind == kSphere || kind == kCapsule || kind == kCylinder;
@@ -503,6 +509,7 @@ void MeshPass::MeshFor(const MeshRenderer& r, GpuMesh* lods[kLods], Matrix4x4& m
                 case kPlane: mesh = Upload(key, MeshGeometry::Plane()); break;
                 case kQuad: mesh = Upload(key, MeshGeometry::Quad()); break;
                 case kGoal: mesh = Upload(key, MeshGeometry::Goal(r.size.x, r.size.y, r.size.z)); break;
+                case kBoxSides: mesh = Upload(key, MeshGeometry::Box(false)); break;
                 default: mesh = Upload(key, MeshGeometry::Box()); break;
             }
         }
@@ -704,7 +711,12 @@ void MeshPass::RenderShadowMap(const Light& light, const Camera* focus, RenderSt
     glDisable(GL_BLEND);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
+    // The map's outermost texels stay clear: lookups beside the map clamp
+    // to them and so see no shadow, without a test for each pixel.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(1, 1, shadowMapSize_ - 2, shadowMapSize_ - 2);
     DrawBatches(stats, false, nullptr);
+    glDisable(GL_SCISSOR_TEST);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 

@@ -215,10 +215,15 @@ void Renderer::RenderFrame() {
     // colour when it has a background, the depth only when it draws meshes
     // over depth that earlier meshes wrote. Canvases and effects do not
     // write depth.
+    // Depth is always cleared with the stencil that shares its buffer
+    // (unused, but cleared all the same): a clear of the depth alone has
+    // to keep the stencil bits, which a software rasterizer does value by
+    // value, a tenth of the frame's work at 4x multisampling.
+    constexpr GLbitfield kDepth = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
     const bool firstClearsColor = !cameras.empty() && cameras.front()->clearColor;
     if (!firstClearsColor) {
         glClearColor(0, 0, 0, keepAlpha_ ? 0.0f : 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT | kDepth);
         stats_.clears += 1;
     }
     // Depth written by an earlier camera's meshes and not cleared since.
@@ -226,7 +231,7 @@ void Renderer::RenderFrame() {
     const auto clearDepth = [&] {
         if (!earlierDepth) return;
         glDepthMask(GL_TRUE);
-        glClear(GL_DEPTH_BUFFER_BIT);
+        glClear(kDepth);
         stats_.clears += 1;
         earlierDepth = false;
     };
@@ -235,7 +240,7 @@ void Renderer::RenderFrame() {
         if (cam->clearColor) {
             const Color& c = cam->backgroundColor;
             glClearColor(c.r, c.g, c.b, keepAlpha_ ? c.a : 1.0f);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glClear(GL_COLOR_BUFFER_BIT | kDepth);
             stats_.clears += 1;
             earlierDepth = false;
         }

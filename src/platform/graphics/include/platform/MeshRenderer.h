@@ -4,7 +4,9 @@
 // object each frame; headless runs never look at it.
 //
 // Content settings:
-//   "mesh": "box" | "sphere" | "capsule" | "cylinder" | "plane" | "quad" | "goal"
+//   "mesh": "box" | "boxSides" | "sphere" | "capsule" | "cylinder" | "plane" | "quad" | "goal"
+//                       ("boxSides": a box with no top face, for one under a plane
+//                       that covers its top; what is hidden costs drawing too)
 //   "size": [x, y, z]   box dimensions; sphere diameter = size.x; plane size.x by
 //                       size.z (lying in xz, facing +y); quad size.x by size.y
 //                       (in xy, facing -z); goal [width, height, depth] (opening

@@ -29,7 +29,9 @@ public:
     // Seen from both sides (no back-face culling).
     bool doubleSided = false;
 
-    static MeshGeometry Box();
+    // The unit cube; without its top, the sides (and bottom) of one whose
+    // top is covered by something else, which would only be drawn hidden.
+    static MeshGeometry Box(bool withTop = true);
     static MeshGeometry Sphere(int segments = 28, int rings = 16);
     static MeshGeometry Cylinder(int segments = 24);
     static MeshGeometry Capsule(float radius, float height, int segments = 18, int rings = 6);
