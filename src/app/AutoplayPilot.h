@@ -85,8 +85,8 @@ private:
     const AutoplayPitchMap::Hazard* HopTarget(int cell, int* hardCell) const;
     bool HopComing(PlayerScript* ball, int cell) const;
     bool FlatBetween(const orvo::Vector3& a, const orvo::Vector3& b) const;
-    // The swipe that curves a jump's flight onto its landing (zero for
-    // other flights).
+    // The swipe that curves a jump's or a hop's flight onto ground with
+    // room (zero for other flights).
     orvo::Vector2 InFlight(PlayerScript* ball);
     // A kick to land at `towards` (range < 0: the low shot); with `over`,
     // a hop over the footballer standing there (false: no such hop lands
