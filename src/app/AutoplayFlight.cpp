@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "app/AutoplayHeightField.h"
 #include "core/GameTools.h"
@@ -105,8 +106,9 @@ Vector3 AutoplayFlight::NormalAt(float x, float z) const {
 }
 
 AutoplayFlight::Landing AutoplayFlight::Fly(const Vector3& from, const Vector3& kicked) const {
-    // The kick's step and the one that sees the ball leave go uncontrolled.
-    return Simulate(from, kicked, false, 2);
+    // Nothing controls the ball while the kick waits to fly: not while it
+    // slides up a ramp, nor in the step that sees it leave (and the next).
+    return Simulate(from, kicked, false, std::numeric_limits<int>::max());
 }
 
 AutoplayFlight::Landing AutoplayFlight::Coast(const Vector3& from, const Vector3& velocity, float steer) const {
