@@ -79,6 +79,7 @@ constexpr float kBallRadius = 0.5f;
 // Ground counts as flat while it stays this close to one height.
 constexpr float kFlatStep = 0.3f;
 constexpr float kHopMiss = 4.0f;
+constexpr float kHopSide = 1.0f;
 // In-flight steering: not in a flight's last moments, and no swipe this
 // short (the controller ignores it).
 constexpr float kSteerLast = 0.12f;
@@ -757,6 +758,12 @@ bool AutoplayPilot::StartKick(PlayerScript* ball, const Vector3& towards, float 
         // A hop over a gap or a ramp that comes down nowhere near its spot
         // is not taken.
         if (over && k.miss > kHopMiss) return false;
+        // Nor one aimed across a narrow leg close to its side (a long
+        // diagonal onto it): a flight strays most along its line.
+        Vector3 side(w.z, 0.0f, -w.x);
+        if (over && std::min(map_.RoomAlong(towards, side, kHopSide), map_.RoomAlong(towards, -side, kHopSide)) <
+                        kHopSide)
+            return false;
         if (k.miss < 1e9f) {
             flick = k.flick;
             u = k.direction;
