@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "app/AutoplayHeightField.h"
 #include "core/GameTools.h"
@@ -44,16 +45,36 @@ Vector3 AutoplayFlight::WorldFrom(const Vector2& screen) const {
     return -PlayerScript::RotateAboutUp(Vector3(screen.x, 0.0f, screen.y), -finger_.cameraAngle);
 }
 
-Vector3 AutoplayFlight::BeforeKick(const Vector3& velocity, const Vector3& direction, float flick) const {
-    Vector2 swipe = finger_.swipe + ScreenFrom(direction).normalized() * flick;
-    swipe = Vector2(std::clamp(swipe.x, -kSwipeCap, kSwipeCap), std::clamp(swipe.y, -kSwipeCap, kSwipeCap));
-    if (swipe.magnitude() <= 10.0f) return velocity;
-    Vector3 e = WorldFrom(swipe) * (1.0f / kSwipeCap);
+Vector3 AutoplayFlight::GroundStep(const Vector3& velocity, const Vector2& held) const {
+    // One physics step of a rolling ball under a held swipe (or none).
+    Vector2 swipe(std::clamp(held.x, -kSwipeCap, kSwipeCap), std::clamp(held.y, -kSwipeCap, kSwipeCap));
     float move = static_cast<float>(GameTools::MoveSpeed());
-    float bx = std::fabs(e.x * move), bz = std::fabs(e.z * move);
-    Vector3 v(std::clamp(velocity.x, -bx, bx), velocity.y, std::clamp(velocity.z, -bz, bz));
-    v = v + e * (static_cast<float>(GameTools::StartMove()) / ball_.mass * Time::kFixedDeltaTime);
+    Vector3 v = velocity;
+    if (swipe.magnitude() <= 10.0f) {
+        v = Vector3(std::clamp(v.x, -move, move), v.y, std::clamp(v.z, -move, move));
+    } else {
+        Vector3 e = WorldFrom(swipe) * (1.0f / kSwipeCap);
+        float bx = std::fabs(e.x * move), bz = std::fabs(e.z * move);
+        v = Vector3(std::clamp(v.x, -bx, bx), v.y, std::clamp(v.z, -bz, bz));
+        v = v + e * (static_cast<float>(GameTools::StartMove()) / ball_.mass * Time::kFixedDeltaTime);
+    }
     return v / (1.0f + ball_.drag * Time::kFixedDeltaTime);
+}
+
+Vector3 AutoplayFlight::BeforeKick(const Vector3& velocity, const Vector3& direction, float flick, Steps steps,
+                                   Vector3* moved) const {
+    const float dt = Time::kFixedDeltaTime;
+    Vector3 v = velocity, p = Vector3::zero();
+    if (steps.held) {
+        v = GroundStep(v, finger_.swipe);
+        p = p + v * dt;
+    }
+    if (steps.flick) {
+        v = GroundStep(v, finger_.swipe + ScreenFrom(direction).normalized() * flick);
+        p = p + v * dt;
+    }
+    if (moved) *moved = Vector3(p.x, 0.0f, p.z);
+    return v;
 }
 
 Vector3 AutoplayFlight::Impulse(const Vector3& direction, float flick) const {
@@ -63,8 +84,15 @@ Vector3 AutoplayFlight::Impulse(const Vector3& direction, float flick) const {
     return d * (Strength(flick) / ball_.mass);
 }
 
-Vector3 AutoplayFlight::Kicked(const Vector3& velocity, const Vector3& direction, float flick) const {
-    return BeforeKick(velocity, direction, flick) + Impulse(direction, flick);
+Vector3 AutoplayFlight::Kicked(const Vector3& velocity, const Vector3& direction, float flick, Steps steps) const {
+    return BeforeKick(velocity, direction, flick, steps) + Impulse(direction, flick);
+}
+
+Vector3 AutoplayFlight::KickedFrom(const Vector3& from, const Vector3& velocity, const Vector3& direction, float flick,
+                                   Steps steps) const {
+    Vector3 moved;
+    BeforeKick(velocity, direction, flick, steps, &moved);
+    return from + moved;
 }
 
 Vector3 AutoplayFlight::NormalAt(float x, float z) const {
@@ -78,22 +106,24 @@ Vector3 AutoplayFlight::NormalAt(float x, float z) const {
 }
 
 AutoplayFlight::Landing AutoplayFlight::Fly(const Vector3& from, const Vector3& kicked) const {
-    // The kick's step and the one that sees the ball leave go uncontrolled.
-    return Simulate(from, kicked, false, 2);
+    // Nothing controls the ball while the kick waits to fly: not while it
+    // slides up a ramp, nor in the step that sees it leave (and the next).
+    return Simulate(from, kicked, false, std::numeric_limits<int>::max());
 }
 
-AutoplayFlight::Landing AutoplayFlight::Coast(const Vector3& from, const Vector3& velocity) const {
-    return Simulate(from, velocity, true, 0);
+AutoplayFlight::Landing AutoplayFlight::Coast(const Vector3& from, const Vector3& velocity, float steer) const {
+    return Simulate(from, velocity, true, 0, steer);
 }
 
 AutoplayFlight::Landing AutoplayFlight::Simulate(const Vector3& from, const Vector3& velocity, bool airborne,
-                                                 int controlFrom) const {
+                                                 int controlFrom, float steer) const {
     const float dt = Time::kFixedDeltaTime;
     const Vector3 g = Physics::gravity();
     const float down = GameTools::DownForce() / ball_.mass;
     const float maxUp = static_cast<float>(GameTools::MaxUp());
     const float flyCap = static_cast<float>(GameTools::FlySpeed());
     const float rollCap = static_cast<float>(GameTools::MoveSpeed());
+    const float sideways = steer * static_cast<float>(GameTools::FlyStartMove()) / ball_.mass;
     Vector3 p = from, v = velocity;
     Landing out;
     // Until it has once left the ground, the ball slides along it (up a
@@ -105,6 +135,10 @@ AutoplayFlight::Landing AutoplayFlight::Simulate(const Vector3& from, const Vect
             float cap = rolling ? rollCap : flyCap;
             v = Vector3(std::clamp(v.x, -cap, cap), std::min(v.y, maxUp), std::clamp(v.z, -cap, cap));
             v.y -= down * dt;
+            // A swipe set now is read after this frame's steps.
+            Vector3 travel(v.x, 0.0f, v.z);
+            if (sideways != 0.0f && airborne && step >= 1 && travel.sqrMagnitude() > 1e-6f)
+                v = v + Vector3(travel.z, 0.0f, -travel.x) * (sideways * dt / travel.magnitude());
         }
         v = v / (1.0f + ball_.drag * dt);
         v = v + g * dt;
@@ -156,33 +190,49 @@ Vector3 AutoplayFlight::Lean(const Vector3& velocity, const Vector3& towards, fl
     return towards * std::sqrt(std::max(0.0f, 1.0f - lean.sqrMagnitude())) + lean;
 }
 
+float AutoplayFlight::MissOf(const Landing& l, const Vector3& target) const {
+    if (!l.onGround) return 1e9f;
+    return Vector3(l.at.x - target.x, 0.0f, l.at.z - target.z).magnitude();
+}
+
 AutoplayFlight::Kick AutoplayFlight::Toward(const Vector3& from, const Vector3& velocity, const Vector3& target,
                                             float flick) const {
+    return Toward(from, velocity, target, flick, true);
+}
+
+AutoplayFlight::Kick AutoplayFlight::Toward(const Vector3& from, const Vector3& velocity, const Vector3& target,
+                                            float flick, bool everyWay) const {
     Vector3 w = Vector3(target.x - from.x, 0.0f, target.z - from.z).normalized();
-    // The roll the kick adds to is the one left after the flick's own step.
+    // The roll the kick adds to is the one left after the flick's own steps.
     Vector3 u = Lean(velocity, w, flick);
     u = Lean(BeforeKick(velocity, u, flick), w, flick);
     Kick k;
     k.direction = u;
     k.flick = flick;
-    k.landing = Fly(from, Kicked(velocity, u, flick));
-    if (k.landing.onGround)
-        k.miss = Vector3(k.landing.at.x - target.x, 0.0f, k.landing.at.z - target.z).magnitude();
+    k.landing = Fly(KickedFrom(from, velocity, u, flick), Kicked(velocity, u, flick));
+    k.miss = MissOf(k.landing, target);
+    if (everyWay && k.miss < 1e9f)
+        for (Steps steps : kOtherSteps)
+            k.miss = std::max(
+                k.miss, MissOf(Fly(KickedFrom(from, velocity, u, flick, steps), Kicked(velocity, u, flick, steps)),
+                               target));
     return k;
 }
 
 AutoplayFlight::Kick AutoplayFlight::Aim(const Vector3& from, const Vector3& velocity, const Vector3& target,
                                          float minFlick, float maxFlick) const {
+    // Coarsely by the usual steps, finely by the worst of them all.
     Kick best;
     for (float flick = minFlick; flick <= maxFlick + 1e-3f; flick += kCoarseStep) {
-        Kick k = Toward(from, velocity, target, flick);
+        Kick k = Toward(from, velocity, target, flick, false);
         if (k.miss < best.miss) best = k;
     }
     if (best.miss >= 1e9f) return best;
     float around = best.flick;
+    best = Kick();
     for (float flick = std::max(minFlick, around - kCoarseStep); flick <= std::min(maxFlick, around + kCoarseStep);
          flick += kFineStep) {
-        Kick k = Toward(from, velocity, target, flick);
+        Kick k = Toward(from, velocity, target, flick, true);
         if (k.miss < best.miss) best = k;
     }
     return best;

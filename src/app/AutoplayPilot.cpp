@@ -87,9 +87,9 @@ constexpr float kBallRadius = 0.5f;
 // Ground counts as flat while it stays this close to one height.
 constexpr float kFlatStep = 0.3f;
 constexpr float kHopMiss = 4.0f;
-// In-flight steering: over at most this long a flight, not in its last
-// moments, and not for a miss that a swipe this short would mend.
-constexpr float kSteerHorizon = 1.5f;
+constexpr float kHopSide = 1.0f;
+// In-flight steering: not in a flight's last moments, and no swipe this
+// short (the controller ignores it).
 constexpr float kSteerLast = 0.12f;
 constexpr float kSteerDead = 12.0f;
 constexpr float kSafeLanding = 2.0f;
@@ -563,29 +563,55 @@ bool AutoplayPilot::TryJump(PlayerScript* ball, int cell) {
 }
 
 Vector2 AutoplayPilot::InFlight(PlayerScript* ball) {
-    if (!kickWasJump_ || ball->ballState != BallState::Fly || ball->isCollPanl || !ball->mainRigidbody)
+    // Jumps and hops are steered onto their landing; a shot flies as kicked.
+    if (!watchLanding_ || kickWasShot_ || ball->ballState != BallState::Fly || ball->isCollPanl ||
+        !ball->mainRigidbody)
         return Vector2::zero();
     Vector3 pos = ball->transform()->position();
     Vector3 v = ball->mainRigidbody->velocity();
     Vector3 along = Flat(v);
     if (along.magnitude() < 1.0f) return Vector2::zero();
     along = along.normalized();
-    AutoplayFlight::Landing l = Flight(ball).Coast(pos, v);
+    AutoplayFlight flight = Flight(ball);
+    AutoplayFlight::Landing l = flight.Coast(pos, v);
     // A flight that comes down on ground with room is left alone.
     if (l.onGround && map_.ClearanceOf(map_.CellAt(l.at)) >= kSafeLanding) return Vector2::zero();
-    float seconds = l.onGround ? l.seconds : kSteerHorizon;
-    if (seconds < kSteerLast) return Vector2::zero();  // about to touch down: land on a still finger
-    // The steering force acts across the travel; the sideways miss it must
-    // make up over the time left, as from rest.
+    if (l.onGround && l.seconds < kSteerLast) return Vector2::zero();  // about to touch down: land on a still finger
+    // Work the flight out under each swipe that curves it (the controller
+    // turns a swipe square to the travel, whichever way it points, and
+    // keeps its length: a swipe into a screen corner curves hardest) and
+    // hold the one that comes down with most room, nearest the landing
+    // meant.
     Vector3 across(along.z, 0.0f, -along.x);
-    Vector3 end = l.onGround ? l.at : pos + along * (Vector3::Dot(Flat(kickTarget_ - pos), along));
-    float miss = Vector3::Dot(Flat(kickTarget_ - end), across);
-    float accel = 2.0f * miss / (seconds * seconds);
-    float e = std::clamp(accel * ball->mainRigidbody->mass() / static_cast<float>(GameTools::FlyStartMove()), -1.0f,
-                         1.0f);
-    if (std::fabs(e) * kSwipeFull <= kSteerDead) return Vector2::zero();
+    Vector2 right = ScreenFromWorld(across);
+    Vector2 best = Vector2::zero();
+    float bestScore = -1e9f;
+    auto consider = [&](const Vector2& swipe) {
+        Vector2 s(std::clamp(swipe.x, -kSwipeFull, kSwipeFull), std::clamp(swipe.y, -kSwipeFull, kSwipeFull));
+        float length = s.magnitude();
+        if (length <= kSteerDead) return;
+        float side = Vector2::Dot(s, right) >= 0.0f ? 1.0f : -1.0f;
+        AutoplayFlight::Landing c = flight.Coast(pos, v, side * length / kSwipeFull);
+        if (!c.onGround || c.seconds < kSteerLast) return;
+        float room = std::min(map_.ClearanceOf(map_.CellAt(c.at)), kSafeLanding + 1.0f);
+        float score = room - 0.1f * Flat(c.at - kickTarget_).magnitude();
+        if (score > bestScore) {
+            bestScore = score;
+            best = s;
+        }
+    };
+    for (float side : {1.0f, -1.0f}) {
+        for (float share : {0.25f, 0.5f, 0.75f, 1.0f}) consider(right * (side * share * kSwipeFull));
+        // The screen corner on that side.
+        Vector2 r = right * side;
+        consider(Vector2(r.x >= 0.0f ? kSwipeFull : -kSwipeFull, r.y >= 0.0f ? kSwipeFull : -kSwipeFull));
+    }
+    float stillScore = l.onGround ? std::min(map_.ClearanceOf(map_.CellAt(l.at)), kSafeLanding + 1.0f) -
+                                        0.1f * Flat(l.at - kickTarget_).magnitude()
+                                  : -1e9f;
+    if (bestScore <= stillScore) return Vector2::zero();
     decision_ = "steer in flight";
-    return ScreenFromWorld(across * e) * kSwipeFull;
+    return best;
 }
 
 bool AutoplayPilot::FlatBetween(const Vector3& a, const Vector3& b) const {
@@ -796,6 +822,12 @@ bool AutoplayPilot::StartKick(PlayerScript* ball, const Vector3& towards, float 
         // A hop over a gap or a ramp that comes down nowhere near its spot
         // is not taken.
         if (over && k.miss > kHopMiss) return false;
+        // Nor one aimed across a narrow leg close to its side (a long
+        // diagonal onto it): a flight strays most along its line.
+        Vector3 side(w.z, 0.0f, -w.x);
+        if (over && std::min(map_.RoomAlong(towards, side, kHopSide), map_.RoomAlong(towards, -side, kHopSide)) <
+                        kHopSide)
+            return false;
         if (k.miss < 1e9f) {
             flick = k.flick;
             u = k.direction;

@@ -90,8 +90,8 @@ private:
     // Where a hop over the footballer in the way would land, and him.
     bool HopLanding(PlayerScript* ball, int cell, const AutoplayPitchMap::Hazard** over, orvo::Vector3* to) const;
     bool FlatBetween(const orvo::Vector3& a, const orvo::Vector3& b) const;
-    // The swipe that curves a jump's flight onto its landing (zero for
-    // other flights).
+    // The swipe that curves a jump's or a hop's flight onto ground with
+    // room (zero for other flights).
     orvo::Vector2 InFlight(PlayerScript* ball);
     // A kick to land at `towards` (range < 0: the low shot); with `over`,
     // a hop over the footballer standing there (false: no such hop lands

@@ -533,3 +533,10 @@ bool AutoplayPitchMap::LineOnGround(const Vector3& a, const Vector3& b, float cl
     }
     return true;
 }
+
+float AutoplayPitchMap::RoomAlong(const Vector3& p, const Vector3& dir, float most) const {
+    const float step = 0.25f;
+    for (float d = step; d <= most; d += step)
+        if (heights_.HeightAt(p.x + dir.x * d, p.z + dir.z * d) == AutoplayHeightField::kNone) return d - step;
+    return most;
+}

@@ -86,6 +86,9 @@ public:
     // True when the straight line from a to b stays clear of blocked cells
     // (void is fine for a ball in the air).
     bool LineClearOfBlocks(const orvo::Vector3& a, const orvo::Vector3& b) const;
+    // How far from p along the horizontal unit `dir` the ground goes on (up
+    // to `most`), read from the pitch's own heights rather than the cells.
+    float RoomAlong(const orvo::Vector3& p, const orvo::Vector3& dir, float most) const;
     // True when the straight line from a to b stays on ground cells with at
     // least `clearance` cells to the edge.
     bool LineOnGround(const orvo::Vector3& a, const orvo::Vector3& b, float clearance) const;

@@ -74,3 +74,68 @@ TEST(AutoplayFlightTest, AKickLandsWhereTheBotWorksItOut) {
         EXPECT_NEAR(predicted.at.x, landed.x, 0.5f);
     }
 }
+
+TEST(AutoplayFlightTest, ASwipeHeldInTheAirCurvesTheFlightAsTheBotWorksItOut) {
+    // Panl5 (level 7), flat from z -25 to 34 and x -16 to 16: a kick toward
+    // the goal, then in the air a swipe held to one side (the controller
+    // turns it square to the travel and keeps its length).
+    struct SteerCase {
+        const char* what;
+        Vector2 swipe;     // screen pixels, held from the top of the climb
+        float minShift;    // how far sideways the landing must move at least
+    };
+    const SteerCase cases[] = {
+        {"no swipe", {0, 0}, 0.0f},
+        {"half a swipe to the right", {50, 0}, 1.0f},
+        {"a full swipe to the left", {-100, 0}, 2.0f},
+        {"a swipe into a corner, backwards and right", {100, -100}, 3.0f},
+    };
+    for (const SteerCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameTools::SetCameraMove(0.0f);
+        LevelFixture lf;
+        lf.Play(7);
+        ASSERT_TRUE(lf.Land());
+        lf.ball()->transform()->set_position({0, 0.5f, -20});
+        lf.body()->set_velocity(Vector3::zero());
+        ASSERT_TRUE(lf.Land());
+        lf.body()->set_velocity(Vector3::zero());
+
+        AutoplayHeightField heights;
+        heights.Build(lf.level()->PlacedLayout());
+        Vector3 g = lf.level()->GoalGotoCamerV3();
+        AutoplayFlight flight(heights, {lf.body()->mass(), lf.body()->drag(), 0.5f},
+                              {Vector2::zero(), ToolMagazine::AngleSigned({g.x, 0, g.z}, Vector3::forward(),
+                                                                          Vector3::up())});
+        Vector2 delta = flight.ScreenFrom({0, 0, 1}).normalized() * 50.0f;
+        lf.Touch(true, kFinger);
+        lf.Touch(true, kFinger + delta);
+        lf.Touch(false, kFinger + delta);
+        for (int frame = 0; frame < 60 && lf.ball()->ballState != BallState::Fly; ++frame) lf.fx.game.Frames(1);
+        ASSERT_EQ(lf.ball()->ballState, BallState::Fly);
+        lf.fx.game.Frames(6);  // well clear of the ground
+
+        Vector3 from = lf.ball()->transform()->position();
+        Vector3 v = lf.body()->velocity();
+        Vector3 across(v.z, 0, -v.x);
+        float side = Vector3::Dot(flight.WorldFrom(c.swipe), across) >= 0.0f ? 1.0f : -1.0f;
+        AutoplayFlight::Landing still = flight.Coast(from, v);
+        AutoplayFlight::Landing predicted = flight.Coast(from, v, side * c.swipe.magnitude() / 100.0f);
+        ASSERT_TRUE(predicted.onGround);
+        if (c.swipe.magnitude() > 0.0f) {
+            lf.Touch(true, kFinger);
+            lf.Touch(true, kFinger + c.swipe);
+        }
+        Vector3 landed;
+        bool down = false;
+        for (int frame = 0; frame < 300 && !down; ++frame) {
+            lf.fx.game.Frames(1);
+            down = lf.ball()->isCollPanl;
+            landed = lf.ball()->transform()->position();
+        }
+        ASSERT_TRUE(down);
+        EXPECT_NEAR(predicted.at.x, landed.x, 0.75f);
+        EXPECT_NEAR(predicted.at.z, landed.z, 1.5f);
+        EXPECT_GE(std::fabs(landed.x - still.at.x), c.minShift);
+    }
+}
