@@ -124,8 +124,11 @@ std::vector<GameObject*> Scene::roots() const {
 GameObject* Scene::Find(std::string_view path) const {
     size_t slash = path.find('/');
     std::string_view first = path.substr(0, slash);
-    for (GameObject* r : roots()) {
-        if (r->name() != first) continue;
+    // The roots in creation order, as roots() lists them, without the list:
+    // screens look their parts up by path in every frame.
+    for (auto& o : objects_) {
+        GameObject* r = o.get();
+        if (r->transform_.parent() || !r->inScene_ || r->pendingDestroy() || r->name() != first) continue;
         if (slash == std::string_view::npos) return r;
         if (Transform* t = r->transform()->Find(path.substr(slash + 1))) return t->gameObject();
     }
@@ -229,11 +232,12 @@ void Scene::Compact() {
 }
 
 template <class F>
-void Scene::ForEachLive(F&& f) {
+void Scene::ForEachLive(unsigned char hook, F&& f) {
     size_t count = behaviours_.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = behaviours_[i];
-        if (!b || b->pendingDestroy() || !b->enabled_ || !b->gameObject()->activeInHierarchy()) continue;
+        if (!b || !(b->hooks_ & hook) || b->pendingDestroy() || !b->enabled_ || !b->gameObject()->activeInHierarchy())
+            continue;
         f(b);
     }
 }
@@ -243,7 +247,7 @@ void Scene::RunStarts() {
     // Cleared before the pass, so whatever the Starts add or enable gets
     // its look in a later pass, as before.
     mayStart_ = false;
-    ForEachLive([](Behaviour* b) {
+    ForEachLive(Behaviour::kStartHook, [](Behaviour* b) {
         if (b->started_ || !b->awoken_) return;
         b->started_ = true;
         CallHook(b, "Start", [b] { b->Start(); });
@@ -251,19 +255,19 @@ void Scene::RunStarts() {
 }
 
 void Scene::RunFixedUpdate() {
-    ForEachLive([](Behaviour* b) {
+    ForEachLive(Behaviour::kFixedUpdateHook, [](Behaviour* b) {
         if (b->started_) CallHook(b, "FixedUpdate", [b] { b->FixedUpdate(); });
     });
 }
 
 void Scene::RunUpdate() {
-    ForEachLive([](Behaviour* b) {
+    ForEachLive(Behaviour::kUpdateHook, [](Behaviour* b) {
         if (b->started_) CallHook(b, "Update", [b] { b->Update(); });
     });
 }
 
 void Scene::RunLateUpdate() {
-    ForEachLive([](Behaviour* b) {
+    ForEachLive(Behaviour::kLateUpdateHook, [](Behaviour* b) {
         if (b->started_) CallHook(b, "LateUpdate", [b] { b->LateUpdate(); });
     });
 }

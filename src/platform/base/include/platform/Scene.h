@@ -63,7 +63,7 @@ private:
     void MarkPendingDestroy(GameObject* obj);
     void RemoveObject(GameObject* obj);
     void Compact();
-    template <class F> void ForEachLive(F&& f);
+    template <class F> void ForEachLive(unsigned char hook, F&& f);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Behaviour*> behaviours_;  // null slots are compacted after destroys
