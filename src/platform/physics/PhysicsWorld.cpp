@@ -459,6 +459,8 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
     std::vector<BodyGroup> groups;
     size_t groupCount = 0;  // the live entries of groups (the rest keep their capacity)
     std::vector<ReachBox> reach;
+    // The dynamic bodies and triggers in the world, found with the sets.
+    std::vector<PhysicsBody*> reachers;
     std::vector<int> unionParent;  // scratch of FindBodiesJointedToDynamic
     float lastDt = 0.02f;
     bool dirty = false;
@@ -949,6 +951,9 @@ void PhysicsWorld::Impl::FindBodiesJointedToDynamic() {
         return b->inWorld && b->kind() == PhysicsBody::Kind::Rigid && b->isKinematicLike() && !b->jointedToDynamic &&
                b->object() && b->object()->getBroadphaseHandle();
     };
+    reachers.clear();
+    for (auto& b : bodies)
+        if (b->inWorld && (b->isDynamic() || b->isTrigger())) reachers.push_back(b.get());
     for (int i = 0; i < n; ++i) {
         bodies[static_cast<size_t>(i)]->group = -1;
         if (candidate(bodies[static_cast<size_t>(i)].get())) unionParent[static_cast<size_t>(i)] = i;
@@ -1000,9 +1005,7 @@ void PhysicsWorld::Impl::FindBodiesJointedToDynamic() {
 // kRestingSteps or once it has moved kRestingDrift.
 void PhysicsWorld::Impl::ChooseRestingGroups(float dt) {
     reach.clear();
-    for (auto& p : bodies) {
-        PhysicsBody* b = p.get();
-        if (!b->inWorld || !(b->isDynamic() || b->isTrigger())) continue;
+    for (PhysicsBody* b : reachers) {
         const btBroadphaseProxy* proxy = b->object()->getBroadphaseHandle();
         if (!proxy) continue;
         ReachBox r{proxy->m_aabbMin, proxy->m_aabbMax};
