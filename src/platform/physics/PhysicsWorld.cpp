@@ -50,6 +50,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <unordered_set>
 
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
@@ -465,7 +466,14 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
     float lastDt = 0.02f;
     bool dirty = false;
     unsigned long nextBodySerial = 1;
-    std::set<std::pair<const Collider*, const Collider*>> ignored;
+    // Looked up for every new broadphase pair and every contact point.
+    struct IgnoreHash {
+        size_t operator()(const std::pair<const Collider*, const Collider*>& k) const {
+            size_t a = reinterpret_cast<size_t>(k.first), b = reinterpret_cast<size_t>(k.second);
+            return a * 0x9E3779B97F4A7C15ull ^ (b + (a >> 7));
+        }
+    };
+    std::unordered_set<std::pair<const Collider*, const Collider*>, IgnoreHash> ignored;
     unsigned layerCollides[32];
     // Contact state, kept between steps (sorted by key, so callbacks run in
     // creation order of the colliders); the step buffers keep their capacity.
