@@ -841,6 +841,8 @@ void PhysicsWorld::Impl::ConnectJoint(Joint* j) {
     if (rbB && (!rbB->body_ || !rbB->body_->inWorld)) return;
     PhysicsBody* a = rbA->body_;
     PhysicsBody* b = rbB ? rbB->body_ : nullptr;
+    // The frames below read both Bullet poses.
+    if (a->group >= 0 || (b && b->group >= 0)) w.BringBackAll();
 
     Transform* ta = rbA->transform();
     if (!j->framesCaptured_) {
