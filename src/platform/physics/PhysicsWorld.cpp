@@ -964,26 +964,24 @@ void PhysicsWorld::Impl::FindBodiesJointedToDynamic() {
     reachers.clear();
     for (auto& b : bodies)
         if (b->inWorld && (b->isDynamic() || b->isTrigger())) reachers.push_back(b.get());
+    // Each body's index in the list, held in its group field while the
+    // joints are walked.
     for (int i = 0; i < n; ++i) {
-        bodies[static_cast<size_t>(i)]->group = -1;
+        bodies[static_cast<size_t>(i)]->group = i;
         if (candidate(bodies[static_cast<size_t>(i)].get())) unionParent[static_cast<size_t>(i)] = i;
     }
     auto find = [this](int i) {
         while (unionParent[static_cast<size_t>(i)] != i) i = unionParent[static_cast<size_t>(i)] = unionParent[static_cast<size_t>(unionParent[static_cast<size_t>(i)])];
         return i;
     };
-    auto indexOf = [this](const PhysicsBody* b) {
-        for (size_t i = 0; i < bodies.size(); ++i)
-            if (bodies[i].get() == b) return static_cast<int>(i);
-        return -1;
-    };
     for (auto& [joint, rec] : jointRecords) {
         if (!rec.b) continue;
-        int ia = indexOf(rec.a), ib = indexOf(rec.b);
+        int ia = rec.a->group, ib = rec.b->group;
         if (ia < 0 || ib < 0 || unionParent[static_cast<size_t>(ia)] < 0 || unionParent[static_cast<size_t>(ib)] < 0) continue;
         int ra = find(ia), rb = find(ib);
         if (ra != rb) unionParent[static_cast<size_t>(std::max(ra, rb))] = std::min(ra, rb);
     }
+    for (auto& b : bodies) b->group = -1;
     // A set per root with another body joined to it; the lists keep their
     // capacity from one level to the next.
     for (size_t k = 0; k < groupCount; ++k) groups[k].members.clear();
