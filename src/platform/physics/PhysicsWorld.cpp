@@ -325,7 +325,7 @@ private:
 // membership or joints change. Only dynamic bodies and triggers ever meet a
 // kinematic body, so while none is near nothing can tell.
 constexpr float kRestingReach = 2.5f;      // metres round the set's boxes
-constexpr float kRestingDrift = 0.75f;     // the first body's move while resting
+constexpr float kRestingDrift = 1.0f;      // the first body's move while resting
 constexpr unsigned kRestingSteps = 15;     // steps at most between two syncs
 
 struct BodyGroup {
