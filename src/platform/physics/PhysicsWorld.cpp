@@ -1089,7 +1089,9 @@ void PhysicsWorld::Impl::BringBackAll() {
 }
 
 void PhysicsWorld::Impl::DropGroups() {
-    BringBackAll();
+    // While the whole engine goes, the other members may be gone already:
+    // nothing is brought back, the sets are only forgotten.
+    if (Engine* e = Engine::Current(); e && !e->tearingDown()) BringBackAll();
     for (size_t k = 0; k < groupCount; ++k) {
         for (PhysicsBody* b : groups[k].members) b->group = -1;
         groups[k].members.clear();
