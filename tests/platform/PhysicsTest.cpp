@@ -739,6 +739,60 @@ TEST_F(PhysicsTest, ALimbLetGoOfAKinematicCarrierHangsFromWhereTheCarrierIsNow) 
         << "the arm hangs at x " << pivot.x << ", the shoulder is at x " << shoulder->transform()->position().x;
 }
 
+TEST_F(PhysicsTest, AJointedKinematicSetRunningInFromAfarMeetsWhatItReaches) {
+    // A player's body and arm, kinematic and jointed, run at a ball from 30 m
+    // away: far from everything they could touch they are not synced every
+    // step, yet a ray on the way meets the body where it is, and the ball is
+    // met and pushed along at about the runner's speed.
+    struct Case {
+        const char* what;
+        float speed;  // m/s
+    };
+    const Case cases[] = {{"walking", 2.0f}, {"sprinting", 12.0f}};
+    Box("Ground", {0, -0.5f, 0}, {400, 1, 400});
+    float z = -100;
+    for (const Case& c : cases) {
+        z += 50;  // each case far from the others
+        GameObject* root = Object(std::string(c.what) + " root", {-30, 0, z});
+        GameObject* body = Object("Body", {-30, 1, z}, root->transform());
+        body->AddComponent<Rigidbody>()->set_isKinematic(true);
+        auto* box = body->AddComponent<BoxCollider>();
+        box->set_size({0.6f, 1.6f, 0.6f});
+        GameObject* arm = Object("Arm", {-30, 0.9f, z + 0.6f}, root->transform());
+        arm->AddComponent<Rigidbody>()->set_isKinematic(true);
+        auto* cap = arm->AddComponent<CapsuleCollider>();
+        cap->set_radius(0.1f);
+        cap->set_height(0.8f);
+        auto* joint = arm->AddComponent<CharacterJoint>();
+        joint->set_anchor({0, 0.4f, 0});
+        joint->set_connectedBody(body->GetComponent<Rigidbody>());
+        Physics::IgnoreCollision(box, cap);
+        Rigidbody* ball = Ball("Ball", {0, 0.5f, z});
+        auto* log = ball->gameObject()->AddComponent<ContactLog>();
+        Step(30);  // the ball settles
+        float fastest = 0;
+        bool rayChecked = false;
+        for (int i = 1; root->transform()->position().x < 5; ++i) {
+            // Swinging the arm as it runs.
+            root->transform()->set_position({-30 + c.speed * Time::kFixedDeltaTime * i, 0, z});
+            arm->transform()->set_localRotation(Quaternion::Euler(30.0f * std::sin(0.3f * i), 0, 0));
+            Step();
+            fastest = std::max(fastest, ball->velocity().x);
+            if (!rayChecked && root->transform()->position().x > -15) {
+                rayChecked = true;
+                Vector3 top = body->transform()->position() + Vector3(0, 10, 0);
+                RaycastHit hit;
+                ASSERT_TRUE(Physics::Raycast(Ray{top, {0, -1, 0}}, 20, hit)) << c.what << ": the ray missed the body";
+                EXPECT_EQ(hit.collider, box) << c.what;
+                EXPECT_NEAR(hit.point.y, 1.8f, 1e-3f) << c.what;
+            }
+        }
+        EXPECT_TRUE(rayChecked) << c.what;
+        EXPECT_EQ(log->Count("enter Body"), 1) << c.what;
+        EXPECT_GT(fastest, 0.8f * c.speed) << c.what << ": the ball was pushed along at the runner's speed";
+    }
+}
+
 TEST_F(PhysicsTest, ContentSettingsAreCheckedWithTheirPath) {
     struct Case {
         const char* type;

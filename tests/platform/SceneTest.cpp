@@ -258,6 +258,48 @@ TEST_F(SceneTest, DestroyingAComponentKeepsItsObject) {
     EXPECT_NE(game.scene().Find("O"), nullptr);
 }
 
+namespace {
+// Only LateUpdate, counting; or only Update, destroying its victim at once.
+class LateOnly : public Behaviour {
+public:
+    void LateUpdate() override { ++lateUpdates; }
+    int lateUpdates = 0;
+};
+class OuterCount : public Behaviour {
+public:
+    int* updates = nullptr;
+    void Update() override { ++*updates; }
+};
+class Destroyer : public Behaviour {
+public:
+    GameObject* victim = nullptr;
+    void Update() override {
+        if (victim && Time::frameCount() == 3) gameObject()->scene()->DestroyNow(victim);
+    }
+};
+}  // namespace
+
+TEST_F(SceneTest, EachHookReachesTheBehavioursThatHaveItAndNoneThatWent) {
+    Scene& s = game.scene();
+    auto* destroyer = s.CreateGameObject("Destroyer")->AddComponent<Destroyer>();
+    GameObject* victim = s.CreateGameObject("Victim");
+    int doomedUpdates = 0;
+    victim->AddComponent<OuterCount>()->updates = &doomedUpdates;
+    auto* late = s.CreateGameObject("Late")->AddComponent<LateOnly>();
+    Probe* kept = AddProbe(s.CreateGameObject("Kept"), "kept");
+    destroyer->victim = victim;
+    for (int i = 0; i < 5; ++i) game.engine().Frame(Time::kFixedDeltaTime);
+    EXPECT_EQ(late->lateUpdates, 5) << "a behaviour without Update still gets every LateUpdate";
+    EXPECT_EQ(kept->updates, 5);
+    EXPECT_EQ(kept->fixedUpdates, 5);
+    EXPECT_EQ(doomedUpdates, 2) << "destroyed in frame 3 before its Update, it gets no more";
+    // A behaviour added later joins from its first frame on.
+    Probe* late2 = AddProbe(s.CreateGameObject("Later"), "later");
+    game.engine().Frame(Time::kFixedDeltaTime);
+    EXPECT_EQ(late2->updates, 1);
+    EXPECT_EQ(kept->updates, 6);
+}
+
 TEST_F(SceneTest, ThrowingHookIsLoggedAndFrameGoesOn) {
     struct Thrower : Behaviour {
         void Update() override { throw std::runtime_error("boom"); }

@@ -94,6 +94,7 @@ void Scene::FinishBuild(GameObject* root, Transform* parent, bool worldPositionS
 void Scene::RegisterBehaviour(Behaviour* b) {
     behaviours_.push_back(b);
     mayStart_ = true;
+    hookListsStale_ = true;
 }
 
 void Scene::OnComponentAttached(GameObject* owner, Component* c) {
@@ -124,8 +125,11 @@ std::vector<GameObject*> Scene::roots() const {
 GameObject* Scene::Find(std::string_view path) const {
     size_t slash = path.find('/');
     std::string_view first = path.substr(0, slash);
-    for (GameObject* r : roots()) {
-        if (r->name() != first) continue;
+    // The roots in creation order, as roots() lists them, without the list:
+    // screens look their parts up by path in every frame.
+    for (auto& o : objects_) {
+        GameObject* r = o.get();
+        if (r->transform_.parent() || !r->inScene_ || r->pendingDestroy() || r->name() != first) continue;
         if (slash == std::string_view::npos) return r;
         if (Transform* t = r->transform()->Find(path.substr(slash + 1))) return t->gameObject();
     }
@@ -175,8 +179,7 @@ void Scene::RemoveObject(GameObject* obj) {
     for (auto& c : obj->components_) {
         auto* b = dynamic_cast<Behaviour*>(c.get());
         if (!b) continue;
-        auto it = std::find(behaviours_.begin(), behaviours_.end(), b);
-        if (it != behaviours_.end()) { *it = nullptr; needsCompact_ = true; }
+        Forget(b);
     }
     obj->transform_.children_.clear();
     auto it = std::find_if(objects_.begin(), objects_.end(), [obj](auto& p) { return p.get() == obj; });
@@ -201,8 +204,7 @@ void Scene::FlushDestroys() {
             if (std::find(destroyQueue_.begin(), destroyQueue_.end(), owner) != destroyQueue_.end()) continue;
             c->OnComponentDestroyed();
             if (auto* b = dynamic_cast<Behaviour*>(c)) {
-                auto it = std::find(behaviours_.begin(), behaviours_.end(), b);
-                if (it != behaviours_.end()) { *it = nullptr; needsCompact_ = true; }
+                Forget(b);
             }
             owner->RemoveComponentNow(c);
         }
@@ -222,20 +224,65 @@ void Scene::FlushDestroys() {
     Compact();
 }
 
+// A behaviour that goes: its slots are emptied at once (a pass may be
+// walking the lists) and the lists compacted later.
+void Scene::Forget(Behaviour* b) {
+    auto it = std::find(behaviours_.begin(), behaviours_.end(), b);
+    if (it != behaviours_.end()) {
+        *it = nullptr;
+        needsCompact_ = true;
+    }
+    for (auto& list : hookLists_) {
+        auto h = std::find(list.begin(), list.end(), b);
+        if (h != list.end()) *h = nullptr;
+    }
+}
+
 void Scene::Compact() {
     if (!needsCompact_) return;
     std::erase(behaviours_, nullptr);
     needsCompact_ = false;
+    hookListsStale_ = true;
 }
 
 template <class F>
-void Scene::ForEachLive(F&& f) {
+void Scene::ForEachLive(unsigned char hook, F&& f) {
     size_t count = behaviours_.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = behaviours_[i];
-        if (!b || b->pendingDestroy() || !b->enabled_ || !b->gameObject()->activeInHierarchy()) continue;
+        if (!b || !(b->hooks_ & hook) || b->pendingDestroy() || !b->enabled_ || !b->gameObject()->activeInHierarchy())
+            continue;
         f(b);
     }
+}
+
+// The frame hooks walk lists of the behaviours that may use them, in the
+// same order as all behaviours; the lists are made again after a behaviour
+// comes or goes, and a hook found empty leaves its list then.
+template <class F>
+void Scene::ForEachWithHook(int list, unsigned char hook, F&& f) {
+    if (hookListsStale_) {
+        hookListsStale_ = false;
+        for (int k = 0; k < 3; ++k) {
+            hookLists_[k].clear();
+            for (Behaviour* b : behaviours_)
+                if (b && (b->hooks_ & (1u << k))) hookLists_[k].push_back(b);
+        }
+    }
+    std::vector<Behaviour*>& hooked = hookLists_[list];
+    size_t count = hooked.size();
+    size_t dropped = 0;
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* b = hooked[i];
+        if (!b) continue;
+        if (!(b->hooks_ & hook)) {
+            ++dropped;
+            continue;
+        }
+        if (b->pendingDestroy() || !b->enabled_ || !b->gameObject()->activeInHierarchy()) continue;
+        f(b);
+    }
+    if (dropped > 0) hookListsStale_ = true;
 }
 
 void Scene::RunStarts() {
@@ -243,7 +290,7 @@ void Scene::RunStarts() {
     // Cleared before the pass, so whatever the Starts add or enable gets
     // its look in a later pass, as before.
     mayStart_ = false;
-    ForEachLive([](Behaviour* b) {
+    ForEachLive(Behaviour::kStartHook, [](Behaviour* b) {
         if (b->started_ || !b->awoken_) return;
         b->started_ = true;
         CallHook(b, "Start", [b] { b->Start(); });
@@ -251,19 +298,19 @@ void Scene::RunStarts() {
 }
 
 void Scene::RunFixedUpdate() {
-    ForEachLive([](Behaviour* b) {
+    ForEachWithHook(0, Behaviour::kFixedUpdateHook, [](Behaviour* b) {
         if (b->started_) CallHook(b, "FixedUpdate", [b] { b->FixedUpdate(); });
     });
 }
 
 void Scene::RunUpdate() {
-    ForEachLive([](Behaviour* b) {
+    ForEachWithHook(1, Behaviour::kUpdateHook, [](Behaviour* b) {
         if (b->started_) CallHook(b, "Update", [b] { b->Update(); });
     });
 }
 
 void Scene::RunLateUpdate() {
-    ForEachLive([](Behaviour* b) {
+    ForEachWithHook(2, Behaviour::kLateUpdateHook, [](Behaviour* b) {
         if (b->started_) CallHook(b, "LateUpdate", [b] { b->LateUpdate(); });
     });
 }

@@ -50,6 +50,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <unordered_set>
 
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
@@ -313,6 +314,33 @@ private:
     }
 };
 
+// A jointed set of kinematic bodies (a running footballer's parts) that
+// nothing it could touch comes near rests on paper: its bodies are left out
+// of the steps' syncs (no box checks, no moves, no world poses computed for
+// them), their Bullet poses and boxes stay where they were. It comes back,
+// each body moved to its transform's pose with the velocity of the move
+// over the steps it missed, as soon as a dynamic body or a trigger comes
+// within reach of the boxes it had, after a bounded number of steps or once
+// its first body has moved far, before a ray and whenever the world's
+// membership or joints change. Only dynamic bodies and triggers ever meet a
+// kinematic body, so while none is near nothing can tell.
+constexpr float kRestingReach = 2.5f;      // metres round the set's boxes
+constexpr float kRestingDrift = 1.0f;      // the first body's move while resting
+constexpr unsigned kRestingSteps = 15;     // steps at most between two syncs
+
+struct BodyGroup {
+    std::vector<PhysicsBody*> members;  // in the world's body order
+    bool resting = false;
+    unsigned restingSteps = 0;
+    Vector3 leadPosition;  // the first member's position when the rest began
+    btVector3 low{0, 0, 0}, high{0, 0, 0};  // the members' boxes when the rest began
+};
+
+// A box that a dynamic body or trigger may reach in the coming step.
+struct ReachBox {
+    btVector3 low, high;
+};
+
 struct JointRecord {
     btTypedConstraint* constraint = nullptr;
     PhysicsBody* a = nullptr;
@@ -402,6 +430,10 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
     void UpdateKinematicBox(btCollisionObject* o, float dt);
     bool KinematicBoxHolds(const PhysicsBody* b, const Vector3& pos, const Quaternion& rot);
     void FindBodiesJointedToDynamic();
+    void ChooseRestingGroups(float dt);
+    void BringBack(BodyGroup& g);
+    void BringBackAll();
+    void DropGroups();
     void SyncAfterStep();
     void CollectContacts();
     void DiffContacts();
@@ -424,10 +456,24 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
     std::vector<Collider*> spareAssign;  // the buffer Flush swaps in
     std::vector<Joint*> joints;
     std::map<Joint*, JointRecord> jointRecords;
-    bool jointedToDynamicStale = true;  // joints or kinematic switches since the last look
+    bool jointedToDynamicStale = true;  // joints, membership or kinematic switches since the last look
+    std::vector<BodyGroup> groups;
+    size_t groupCount = 0;  // the live entries of groups (the rest keep their capacity)
+    std::vector<ReachBox> reach;
+    // The dynamic bodies and triggers in the world, found with the sets.
+    std::vector<PhysicsBody*> reachers;
+    std::vector<int> unionParent;  // scratch of FindBodiesJointedToDynamic
+    float lastDt = 0.02f;
     bool dirty = false;
     unsigned long nextBodySerial = 1;
-    std::set<std::pair<const Collider*, const Collider*>> ignored;
+    // Looked up for every new broadphase pair and every contact point.
+    struct IgnoreHash {
+        size_t operator()(const std::pair<const Collider*, const Collider*>& k) const {
+            size_t a = reinterpret_cast<size_t>(k.first), b = reinterpret_cast<size_t>(k.second);
+            return a * 0x9E3779B97F4A7C15ull ^ (b + (a >> 7));
+        }
+    };
+    std::unordered_set<std::pair<const Collider*, const Collider*>, IgnoreHash> ignored;
     unsigned layerCollides[32];
     // Contact state, kept between steps (sorted by key, so callbacks run in
     // creation order of the colliders); the step buffers keep their capacity.
@@ -499,6 +545,8 @@ void PhysicsWorld::Impl::AddToWorld(PhysicsBody* b) {
     if (b->isKinematicLike()) b->object()->forceActivationState(DISABLE_DEACTIVATION);
     else if (b->isDynamic()) b->object()->forceActivationState(ACTIVE_TAG);
     b->syncedVersion = b->anchor()->version();
+    b->stepsBehind = 1;
+    w.jointedToDynamicStale = true;
 }
 
 void PhysicsWorld::Impl::WakeNeighbours(const PhysicsBody* b) {
@@ -534,10 +582,13 @@ void PhysicsWorld::Impl::WakeNeighbours(const PhysicsBody* b) {
 void PhysicsWorld::Impl::RemoveFromWorld(PhysicsBody* b) {
     Impl& w = *this;
     if (!b->inWorld) return;
+    // The sets come back to the world first, and are found again.
+    if (b->group >= 0) w.DropGroups();
     b->CatchUp();
     w.WakeNeighbours(b);
     w.world.removeRigidBody(b->object());
     b->inWorld = false;
+    w.jointedToDynamicStale = true;
 }
 
 void PhysicsWorld::Impl::DisconnectJoint(Joint* j, std::map<Joint*, JointRecord>::iterator it) {
@@ -790,6 +841,8 @@ void PhysicsWorld::Impl::ConnectJoint(Joint* j) {
     if (rbB && (!rbB->body_ || !rbB->body_->inWorld)) return;
     PhysicsBody* a = rbA->body_;
     PhysicsBody* b = rbB ? rbB->body_ : nullptr;
+    // The frames below read both Bullet poses.
+    if (a->group >= 0 || (b && b->group >= 0)) w.BringBackAll();
 
     Transform* ta = rbA->transform();
     if (!j->framesCaptured_) {
@@ -887,7 +940,9 @@ void PhysicsWorld::Flush() {
 // A kinematic body jointed to a dynamic one is read by the solver in every
 // step, so it never defers its moves (and catches up with one it deferred
 // before its partner came loose).
+// The jointed sets of kinematic bodies are found again at the same time.
 void PhysicsWorld::Impl::FindBodiesJointedToDynamic() {
+    BringBackAll();
     for (auto& b : bodies) b->jointedToDynamic = false;
     for (auto& [joint, rec] : jointRecords) {
         if (!rec.b) continue;
@@ -897,14 +952,166 @@ void PhysicsWorld::Impl::FindBodiesJointedToDynamic() {
     for (auto& b : bodies)
         if (b->jointedToDynamic) b->CatchUp();
     jointedToDynamicStale = false;
+
+    // Sets: kinematic rigid bodies in the world joined by joints, with no
+    // dynamic body jointed to any of them. Union by index in body order.
+    const int n = static_cast<int>(bodies.size());
+    unionParent.assign(static_cast<size_t>(n), -1);
+    auto candidate = [](const PhysicsBody* b) {
+        return b->inWorld && b->kind() == PhysicsBody::Kind::Rigid && b->isKinematicLike() && !b->jointedToDynamic &&
+               b->object() && b->object()->getBroadphaseHandle();
+    };
+    reachers.clear();
+    for (auto& b : bodies)
+        if (b->inWorld && (b->isDynamic() || b->isTrigger())) reachers.push_back(b.get());
+    // Each body's index in the list, held in its group field while the
+    // joints are walked.
+    for (int i = 0; i < n; ++i) {
+        bodies[static_cast<size_t>(i)]->group = i;
+        if (candidate(bodies[static_cast<size_t>(i)].get())) unionParent[static_cast<size_t>(i)] = i;
+    }
+    auto find = [this](int i) {
+        while (unionParent[static_cast<size_t>(i)] != i) i = unionParent[static_cast<size_t>(i)] = unionParent[static_cast<size_t>(unionParent[static_cast<size_t>(i)])];
+        return i;
+    };
+    for (auto& [joint, rec] : jointRecords) {
+        if (!rec.b) continue;
+        int ia = rec.a->group, ib = rec.b->group;
+        if (ia < 0 || ib < 0 || unionParent[static_cast<size_t>(ia)] < 0 || unionParent[static_cast<size_t>(ib)] < 0) continue;
+        int ra = find(ia), rb = find(ib);
+        if (ra != rb) unionParent[static_cast<size_t>(std::max(ra, rb))] = std::min(ra, rb);
+    }
+    for (auto& b : bodies) b->group = -1;
+    // A set per root with another body joined to it; the lists keep their
+    // capacity from one level to the next.
+    for (size_t k = 0; k < groupCount; ++k) groups[k].members.clear();
+    groupCount = 0;
+    for (int i = 0; i < n; ++i) {
+        if (unionParent[static_cast<size_t>(i)] < 0) continue;
+        int r = find(i);
+        PhysicsBody* root = bodies[static_cast<size_t>(r)].get();
+        if (root->group < 0) {
+            if (r == i) continue;  // a set of one so far: it gets a list once a second body joins
+            if (groupCount == groups.size()) groups.emplace_back();
+            BodyGroup& g = groups[groupCount];
+            g.members.clear();
+            g.resting = false;
+            g.members.push_back(root);
+            root->group = static_cast<int>(groupCount++);
+        }
+        if (r == i) continue;
+        BodyGroup& g = groups[static_cast<size_t>(root->group)];
+        PhysicsBody* b = bodies[static_cast<size_t>(i)].get();
+        b->group = root->group;
+        g.members.push_back(b);
+    }
+}
+
+// Each set: whether it rests through this step. A resting set comes back
+// (its bodies then take the normal way below, with the missed steps in
+// their velocity) when something it could touch comes within reach, after
+// kRestingSteps or once it has moved kRestingDrift.
+void PhysicsWorld::Impl::ChooseRestingGroups(float dt) {
+    reach.clear();
+    for (PhysicsBody* b : reachers) {
+        const btBroadphaseProxy* proxy = b->object()->getBroadphaseHandle();
+        if (!proxy) continue;
+        ReachBox r{proxy->m_aabbMin, proxy->m_aabbMax};
+        // Moved from code since the last step: its box at the new pose too.
+        if (Transform* t = b->anchor(); t && t->version() != b->syncedVersion) {
+            Vector3 mn, mx;
+            b->ContactBoxAt(t->position(), t->rotation(), mn, mx);
+            r.low.setMin(ToBt(mn));
+            r.high.setMax(ToBt(mx));
+        }
+        float grow = kRestingReach;
+        if (b->isDynamic() && !b->IsSleeping()) grow += b->object()->getLinearVelocity().length() * dt * 2.0f;
+        btVector3 g(grow, grow, grow);
+        r.low -= g;
+        r.high += g;
+        reach.push_back(r);
+    }
+    for (size_t k = 0; k < groupCount; ++k) {
+        BodyGroup& g = groups[k];
+        bool rest = true;
+        for (PhysicsBody* b : g.members)
+            if (b->hasMovePosition || b->ScaleChanged()) rest = false;
+        if (rest && g.resting) {
+            rest = ++g.restingSteps <= kRestingSteps &&
+                   (g.members.front()->anchor()->position() - g.leadPosition).sqrMagnitude() <= kRestingDrift * kRestingDrift;
+        } else if (rest) {
+            g.low = g.members.front()->object()->getBroadphaseHandle()->m_aabbMin;
+            g.high = g.members.front()->object()->getBroadphaseHandle()->m_aabbMax;
+            for (PhysicsBody* b : g.members) {
+                const btBroadphaseProxy* proxy = b->object()->getBroadphaseHandle();
+                g.low.setMin(proxy->m_aabbMin);
+                g.high.setMax(proxy->m_aabbMax);
+            }
+        }
+        for (size_t i = 0; rest && i < reach.size(); ++i) {
+            const ReachBox& r = reach[i];
+            if (r.low.x() <= g.high.x() && r.high.x() >= g.low.x() && r.low.y() <= g.high.y() && r.high.y() >= g.low.y() &&
+                r.low.z() <= g.high.z() && r.high.z() >= g.low.z())
+                rest = false;
+        }
+        if (rest && !g.resting) {
+            g.resting = true;
+            g.restingSteps = 0;
+            g.leadPosition = g.members.front()->anchor()->position();
+        } else if (!rest) {
+            g.resting = false;
+        }
+    }
+}
+
+// A resting set back in the world now (outside a step): each body at its
+// transform's pose, with the velocity of the move over the steps it missed.
+void PhysicsWorld::Impl::BringBack(BodyGroup& g) {
+    if (!g.resting) return;
+    g.resting = false;
+    for (PhysicsBody* b : g.members) {
+        Transform* t = b->anchor();
+        if (!b->inWorld || !t) continue;
+        unsigned v = t->version();
+        if (v != b->syncedVersion) {
+            b->MoveKinematic(t->position(), t->rotation(), lastDt * static_cast<float>(b->stepsBehind));
+            UpdateKinematicBox(b->object(), lastDt);
+        } else if (b->kinematicMoving) {
+            b->StopKinematic();
+        }
+        b->syncedVersion = v;
+        b->stepsBehind = 1;
+    }
+}
+
+void PhysicsWorld::Impl::BringBackAll() {
+    for (size_t k = 0; k < groupCount; ++k) BringBack(groups[k]);
+}
+
+void PhysicsWorld::Impl::DropGroups() {
+    // While the whole engine goes, the other members may be gone already:
+    // nothing is brought back, the sets are only forgotten.
+    if (Engine* e = Engine::Current(); e && !e->tearingDown()) BringBackAll();
+    for (size_t k = 0; k < groupCount; ++k) {
+        for (PhysicsBody* b : groups[k].members) b->group = -1;
+        groups[k].members.clear();
+    }
+    groupCount = 0;
+    jointedToDynamicStale = true;
 }
 
 void PhysicsWorld::Impl::SyncBeforeStep(const Vector3& gravity, float dt) {
     Impl& w = *this;
     if (w.jointedToDynamicStale) w.FindBodiesJointedToDynamic();
+    w.lastDt = dt;
+    if (w.groupCount > 0) w.ChooseRestingGroups(dt);
     for (size_t i = 0; i < w.bodies.size(); ++i) {
         PhysicsBody* b = w.bodies[i].get();
         if (!b->inWorld) continue;
+        if (b->group >= 0 && w.groups[static_cast<size_t>(b->group)].resting) {
+            ++b->stepsBehind;
+            continue;
+        }
         Transform* t = b->anchor();
         if (b->hasMovePosition) {
             t->set_position(b->movePosition);
@@ -925,13 +1132,16 @@ void PhysicsWorld::Impl::SyncBeforeStep(const Vector3& gravity, float dt) {
             if (!b->IsSleeping()) b->ApplyDrag(dt);
             b->stepVelocity = b->linearVelocity();
         } else if (b->isKinematicLike()) {
+            // Back from a rest: the move spans the steps it missed.
+            const float moveDt = dt * static_cast<float>(b->stepsBehind);
+            b->stepsBehind = 1;
             if (moved) {
                 const Vector3 pos = t->position();
                 const Quaternion rot = t->rotation();
                 if (!b->jointedToDynamic && w.KinematicBoxHolds(b, pos, rot)) {
-                    b->DeferKinematicMove(pos, rot, dt);
+                    b->DeferKinematicMove(pos, rot, moveDt);
                 } else {
-                    b->MoveKinematic(pos, rot, dt);
+                    b->MoveKinematic(pos, rot, moveDt);
                     w.UpdateKinematicBox(b->object(), dt);
                 }
             } else if (b->kinematicMoving) {
@@ -1283,6 +1493,7 @@ bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit, u
     btVector3 from = ToBt(ray.origin);
     btVector3 to = ToBt(ray.origin + dir * reach);
     ClosestHit cb(layerMask, hitTriggers);
+    impl_->BringBackAll();  // a ray sees every body where it is
     impl_->world.rayTest(from, to, cb);
     if (!cb.collider) return false;
     hit.collider = cb.collider;
@@ -1341,6 +1552,7 @@ float PhysicsWorld::HingeAngle(const Joint* hinge) const {
 }
 
 void PhysicsWorld::DrawColliderOutlines(DebugDraw& draw) const {
+    impl_->BringBackAll();
     const Color kTrigger{1.0f, 0.85f, 0.1f, 1.0f};
     const Color kStatic{0.3f, 0.6f, 1.0f, 1.0f};
     const Color kRigid{0.2f, 1.0f, 0.3f, 1.0f};

@@ -1,7 +1,7 @@
 #include "platform/EventSystem.h"
 
 #include <algorithm>
-#include <map>
+#include <vector>
 
 #include "platform/Canvas.h"
 #include "platform/CanvasGroup.h"
@@ -41,10 +41,29 @@ GameObject* NearestDragTarget(GameObject* obj) {
     return nullptr;
 }
 
-// Draw order key: canvas sorting order, then the preorder position in the tree.
-void PreorderIndex(Transform* t, int& counter, std::map<const Transform*, int>& out) {
-    out[t] = counter++;
-    for (Transform* c : t->children()) PreorderIndex(c, counter, out);
+// The path from the root down to t.
+void PathFromRoot(const Transform* t, std::vector<const Transform*>& path) {
+    path.clear();
+    for (; t; t = t->parent()) path.push_back(t);
+    std::reverse(path.begin(), path.end());
+}
+
+// Whether a comes before b in a preorder walk of the tree they share.
+bool PreorderBefore(const Transform* a, const Transform* b, std::vector<const Transform*>& pathA,
+                    std::vector<const Transform*>& pathB) {
+    if (a == b) return false;
+    PathFromRoot(a, pathA);
+    PathFromRoot(b, pathB);
+    size_t i = 0;
+    while (i < pathA.size() && i < pathB.size() && pathA[i] == pathB[i]) ++i;
+    if (i == pathA.size()) return true;   // a holds b
+    if (i == pathB.size()) return false;  // b holds a
+    // Siblings below the last shared ancestor: the earlier child comes first.
+    for (const Transform* c : pathA[i - 1]->children()) {
+        if (c == pathA[i]) return true;
+        if (c == pathB[i]) return false;
+    }
+    return false;
 }
 }  // namespace
 
@@ -65,16 +84,23 @@ Graphic* EventSystem::RaycastTop(const Vector2& screen) {
         hits.push_back(g);
     }
     if (hits.empty()) return nullptr;
-    std::map<const Transform*, int> order;
-    int counter = 0;
+    // Draw order: canvas sorting order, then the trees in the order their
+    // first hit came, then the preorder position within a tree.
     std::vector<Transform*> roots;
     for (Graphic* g : hits) {
         Transform* r = g->transform()->root();
         if (std::find(roots.begin(), roots.end(), r) == roots.end()) roots.push_back(r);
     }
-    for (Transform* r : roots) PreorderIndex(r, counter, order);
-    auto key = [&](Graphic* g) { return std::make_pair(g->canvas()->sortingOrder, order[g->transform()]); };
-    return *std::max_element(hits.begin(), hits.end(), [&](Graphic* a, Graphic* b) { return key(a) < key(b); });
+    auto rootIndex = [&](Graphic* g) { return std::find(roots.begin(), roots.end(), g->transform()->root()) - roots.begin(); };
+    std::vector<const Transform*> pathA, pathB;
+    auto drawnBefore = [&](Graphic* a, Graphic* b) {
+        if (a->canvas()->sortingOrder != b->canvas()->sortingOrder)
+            return a->canvas()->sortingOrder < b->canvas()->sortingOrder;
+        auto ra = rootIndex(a), rb = rootIndex(b);
+        if (ra != rb) return ra < rb;
+        return PreorderBefore(a->transform(), b->transform(), pathA, pathB);
+    };
+    return *std::max_element(hits.begin(), hits.end(), drawnBefore);
 }
 
 void EventSystem::OnInputSampled() {

@@ -23,9 +23,12 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // A behaviour that does not override one of these three is found out
+    // at its first call (the base marks it) and left out of that pass from
+    // then on: most behaviours use one of them or none.
+    virtual void FixedUpdate() { hooks_ &= static_cast<unsigned char>(~kFixedUpdateHook); }
+    virtual void Update() { hooks_ &= static_cast<unsigned char>(~kUpdateHook); }
+    virtual void LateUpdate() { hooks_ &= static_cast<unsigned char>(~kLateUpdateHook); }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -59,6 +62,9 @@ protected:
 
 private:
     friend class Scene;
+    // Start is never left out: its pass looks at every live behaviour.
+    static constexpr unsigned char kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4, kStartHook = 8;
+    unsigned char hooks_ = 15;  // the frame hooks not yet found empty
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

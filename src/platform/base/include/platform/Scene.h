@@ -63,13 +63,19 @@ private:
     void MarkPendingDestroy(GameObject* obj);
     void RemoveObject(GameObject* obj);
     void Compact();
-    template <class F> void ForEachLive(F&& f);
+    template <class F> void ForEachLive(unsigned char hook, F&& f);
+    template <class F> void ForEachWithHook(int list, unsigned char hook, F&& f);
+    void Forget(Behaviour* b);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Behaviour*> behaviours_;  // null slots are compacted after destroys
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     bool needsCompact_ = false;
+    // FixedUpdate, Update and LateUpdate: the behaviours not yet found
+    // without that hook (null where one went during a pass).
+    std::vector<Behaviour*> hookLists_[3];
+    bool hookListsStale_ = true;
     std::vector<GameObject*> buildTrees_;  // trees being woken by FinishBuild
     std::vector<Component*> spareComponentBatch_;  // buffers FlushDestroys reuses
     std::vector<GameObject*> spareObjectBatch_;

@@ -102,6 +102,12 @@ public:
     bool jointedToDynamic = false;
     // The world's count of bodies with a deferred move.
     unsigned* deferredCount = nullptr;
+    // The jointed set of kinematic bodies this one belongs to (an index
+    // into the world's list, -1 for none), and the steps since its pose
+    // last reached Bullet: a set far from everything it could touch rests
+    // on paper (see PhysicsWorld).
+    int group = -1;
+    unsigned stepsBehind = 1;
     void WriteToTransform();
     Vector3 centerOfMassWorld() const;
     // Radius used by continuous collision (smallest half-extent of the shape).
