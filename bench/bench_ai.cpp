@@ -1,8 +1,9 @@
 // The AI players' share of a frame, headless: a dense level in play with
 // every AI player awake and running, against the same Bullet bodies stepped
 // bare in a btDiscreteDynamicsWorld built here from the very shapes, masses
-// and joints of the level. Two levels: 14 (the layout Panl11: a keeper and
-// six footballers, 77 body parts), the one measured from the start, and 24
+// and joints of the level. Two levels: 18 (the layout Panl14, the funnel: a
+// keeper and six footballers, 77 body parts; level 14 before the ladder was
+// ordered again), the one measured from the start, and 24
 // (Panl19: a keeper and nine footballers, the densest of the twenty
 // layouts). The bare world's running parts take the poses the game's
 // animation gave them in the same frame (copied outside the timing), so both
@@ -261,8 +262,8 @@ void BM_AIFrameAgainstBareBullet(benchmark::State& state) {
     state.counters["bare_sleeping"] = bare.SleepingBodies();
 }
 BENCHMARK(BM_AIFrameAgainstBareBullet)
-    ->Args({0, 14})
-    ->Args({1, 14})
+    ->Args({0, 18})
+    ->Args({1, 18})
     ->Args({0, 24})
     ->Args({1, 24})
     ->Iterations(3000)

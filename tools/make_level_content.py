@@ -781,29 +781,30 @@ def coin_level():
 
 
 # The ladder, easiest first: level 1 plays the first, and the levels up to 24
-# play each once (every fifth level is the bonus level). Ordered by how often
-# the autoplay bot wins each from a fresh start (10 seeds), then by design:
-# more footballers, narrower paths, longer flights.
+# play each once (every fifth level is the bonus level). The first four teach
+# the controls (a long pitch, two defenders, a bend, a bridge); the rest follow
+# how often the autoplay bot wins each from a fresh start (10 seeds), then how
+# long its wins take (docs/ladder.md has the table they were ordered by).
 LAYOUTS = [
     wide_start,
     two_defenders,
     right_bend,
     narrow_bridge,
-    chicane,
     ramp_gap,
-    zigzag,
-    two_flights,
-    board_gaps,
-    gates,
     split_path,
-    funnel,
-    dogleg_bridge,
-    slalom,
     gap_then_bridge,
-    long_bend,
-    islands,
+    chicane,
+    two_flights,
     island_hop,
+    slalom,
     zigzag_bridges,
+    board_gaps,
+    islands,
+    funnel,
+    zigzag,
+    gates,
+    dogleg_bridge,
+    long_bend,
     gauntlet,
 ]
 

@@ -134,7 +134,7 @@ TEST(AutoplayBotTest, LevelsPlacedByPlayLevelCloseThroughTheirResultScreensPayou
 
 TEST(AutoplayBotTest, ABallLeftRestingOnALimpFootballerEndsTheLevelInsteadOfStallingTheRun) {
     // The touches of the bot (seed 26) that leave the ball at rest at
-    // (-4.8, 0.6, 147.4) on Panl4 (level 6), in front of the goal, held
+    // (-4.8, 0.6, 147.4) on Panl7 (level 9), in front of the goal, held
     // up off the ground and touching no piece of the pitch, as a ball on a
     // collapsed footballer is: there it takes no swipe and no kick. The bot's own play changes with its reasoning, so
     // its touches are replayed as they were (a change to the layout or to
@@ -143,11 +143,11 @@ TEST(AutoplayBotTest, ABallLeftRestingOnALimpFootballerEndsTheLevelInsteadOfStal
     // ever.
     TempDir dir;
     const std::string touches = std::string(ORVO_SOURCE_DIR) + "/tests/app/RestOnLimpFootballer.touches";
-    BotRun r = Orvo(dir, "rest", "--play-level 6 --script " + touches + " --frames 943 --seed 26 --log-level info");
+    BotRun r = Orvo(dir, "rest", "--play-level 9 --script " + touches + " --frames 943 --seed 26 --log-level info");
     ASSERT_EQ(r.exe.exitCode, 0) << r.exe.output;
     EXPECT_EQ(r.summary["levelsClosed"], 1) << r.exe.output;
     EXPECT_EQ(r.summary["outcome"], "lost");
-    EXPECT_THAT(r.exe.output, HasSubstr("(Panl4) ends as lost: the ball has rested off the pitch"));
+    EXPECT_THAT(r.exe.output, HasSubstr("(Panl7) ends as lost: the ball has rested off the pitch"));
 }
 
 TEST(AutoplayBotTest, LevelsWithoutAutoplayIsAClearError) {

@@ -22,7 +22,7 @@ struct FlightCase {
 }  // namespace
 
 TEST(AutoplayFlightTest, AKickLandsWhereTheBotWorksItOut) {
-    // Panl5 (level 7): a pitch from z -25 to 44 with a ramp rising 2 over
+    // Panl4 (level 6): a pitch from z -25 to 44 with a ramp rising 2 over
     // z 34..44 in its middle, a gap, and ground again from z 56.
     const FlightCase cases[] = {
         {"a short kick on flat ground", {10, 0.5f, 0}, 40.0f, 10, 25},
@@ -33,7 +33,7 @@ TEST(AutoplayFlightTest, AKickLandsWhereTheBotWorksItOut) {
         SCOPED_TRACE(c.what);
         GameTools::SetCameraMove(0.0f);
         LevelFixture lf;
-        lf.Play(7);
+        lf.Play(6);
         ASSERT_TRUE(lf.Land());
         lf.ball()->transform()->set_position(c.from);
         lf.body()->set_velocity(Vector3::zero());
@@ -76,7 +76,7 @@ TEST(AutoplayFlightTest, AKickLandsWhereTheBotWorksItOut) {
 }
 
 TEST(AutoplayFlightTest, ASwipeHeldInTheAirCurvesTheFlightAsTheBotWorksItOut) {
-    // Panl5 (level 7), flat from z -25 to 34 and x -16 to 16: a kick toward
+    // Panl4 (level 6), flat from z -25 to 34 and x -16 to 16: a kick toward
     // the goal, then in the air a swipe held to one side (the controller
     // turns it square to the travel and keeps its length).
     struct SteerCase {
@@ -94,7 +94,7 @@ TEST(AutoplayFlightTest, ASwipeHeldInTheAirCurvesTheFlightAsTheBotWorksItOut) {
         SCOPED_TRACE(c.what);
         GameTools::SetCameraMove(0.0f);
         LevelFixture lf;
-        lf.Play(7);
+        lf.Play(6);
         ASSERT_TRUE(lf.Land());
         lf.ball()->transform()->set_position({0, 0.5f, -20});
         lf.body()->set_velocity(Vector3::zero());

@@ -33,8 +33,8 @@ std::vector<int> GroundCells(const AutoplayPitchMap& map, const Vector3& lo, con
 }  // namespace
 
 TEST(AutoplayPitchMapTest, NoCellWithinReachCostsLessThanTheFloorPromises) {
-    // Level 7 (Panl5): flat ground, a ramp, a gap and ground beyond it.
-    PlacedMap m(7);
+    // Level 6 (Panl4): flat ground, a ramp, a gap and ground beyond it.
+    PlacedMap m(6);
     ASSERT_TRUE(m.map.built());
     const Vector3 lo(-40, 0, -40), hi(40, 0, 90);
     std::vector<int> ground = GroundCells(m.map, lo, hi);
@@ -59,7 +59,7 @@ TEST(AutoplayPitchMapTest, NoCellWithinReachCostsLessThanTheFloorPromises) {
 TEST(AutoplayPitchMapTest, APlanComesOutTheSameWhateverWasPlannedBefore) {
     // The planner keeps its storage between plans; what was left in it must
     // not leak into the next one, to the goal or to a waypoint.
-    PlacedMap m(12);
+    PlacedMap m(21);  // Panl16, the gates
     ASSERT_TRUE(m.map.built());
     const Vector3 lo(-40, 0, -40), hi(40, 0, 120);
     std::vector<int> ground = GroundCells(m.map, lo, hi);
