@@ -435,6 +435,14 @@ bool AutoplayPilot::Unstick(PlayerScript* ball, int cell) {
             Vector3 d(std::sin(a), 0.0f, std::cos(a));
             if (map_.LineOnGround(pos, pos + d * 4.0f, 1.0f)) wiggleDir_ = d;
         }
+        // Where the ball lies is itself tight (against a fallen footballer,
+        // by a board's end): judge only the way out, from a step away, and
+        // take any ground at all.
+        for (int tries = 0; tries < 16 && wiggleDir_.sqrMagnitude() == 0.0f; ++tries) {
+            float a = random_.Range(0.0f, 360.0f) * Mathf::Deg2Rad;
+            Vector3 d(std::sin(a), 0.0f, std::cos(a));
+            if (map_.LineOnGround(pos + d, pos + d * 4.0f, 0.0f)) wiggleDir_ = d;
+        }
         wiggle_ = wiggleDir_.sqrMagnitude() > 0.0f ? 30 : 0;
         bestFrame_ = frame;
         bestCost_ = AutoplayPitchMap::kUnreachable;
