@@ -577,9 +577,14 @@ Vector2 AutoplayPilot::InFlight(PlayerScript* ball) {
     along = along.normalized();
     AutoplayFlight flight = Flight(ball);
     AutoplayFlight::Landing l = flight.Coast(pos, v);
-    // A flight that comes down on ground with room is left alone.
-    if (l.onGround && map_.ClearanceOf(map_.CellAt(l.at)) >= kSafeLanding) return Vector2::zero();
     if (l.onGround && l.seconds < kSteerLast) return Vector2::zero();  // about to touch down: land on a still finger
+    // A flight that comes down on ground with room is left alone, unless it
+    // carries the ball nearer the footballers than the landing meant: into
+    // another sleeper's waking range or within a slide of one.
+    if (l.onGround && map_.ClearanceOf(map_.CellAt(l.at)) >= kSafeLanding &&
+        defenders_.WakesAt(l.at) <= defenders_.WakesAt(kickTarget_) &&
+        std::min(defenders_.RoomAt(l.at), kFlightRoom) >= std::min(defenders_.RoomAt(kickTarget_), kFlightRoom))
+        return Vector2::zero();
     // Work the flight out under each swipe that curves it (the controller
     // turns a swipe square to the travel, whichever way it points, and
     // keeps its length: a swipe into a screen corner curves hardest) and
