@@ -578,13 +578,14 @@ Vector2 AutoplayPilot::InFlight(PlayerScript* ball) {
     AutoplayFlight flight = Flight(ball);
     AutoplayFlight::Landing l = flight.Coast(pos, v);
     if (l.onGround && l.seconds < kSteerLast) return Vector2::zero();  // about to touch down: land on a still finger
-    // A flight that comes down on ground with room is left alone, unless it
-    // carries the ball nearer the footballers than the landing meant: into
-    // another sleeper's waking range or within a slide of one.
-    if (l.onGround && map_.ClearanceOf(map_.CellAt(l.at)) >= kSafeLanding &&
-        defenders_.WakesAt(l.at) <= defenders_.WakesAt(kickTarget_) &&
-        std::min(defenders_.RoomAt(l.at), kFlightRoom) >= std::min(defenders_.RoomAt(kickTarget_), kFlightRoom))
-        return Vector2::zero();
+    // A flight that comes down on ground with room is left alone, unless a
+    // jump carries the ball nearer the footballers than its landing meant:
+    // into another sleeper's waking range or within a slide of one. (A hop
+    // lands past the footballer it goes over, on the spot chosen for it.)
+    bool nearer = kickWasJump_ && (defenders_.WakesAt(l.at) > defenders_.WakesAt(kickTarget_) ||
+                                   std::min(defenders_.RoomAt(l.at), kFlightRoom) <
+                                       std::min(defenders_.RoomAt(kickTarget_), kFlightRoom));
+    if (l.onGround && map_.ClearanceOf(map_.CellAt(l.at)) >= kSafeLanding && !nearer) return Vector2::zero();
     // Work the flight out under each swipe that curves it (the controller
     // turns a swipe square to the travel, whichever way it points, and
     // keeps its length: a swipe into a screen corner curves hardest) and
