@@ -459,31 +459,34 @@ bool AutoplayDefenders::ChooseRoll(const AutoplayPitchMap& map, const Vector3& b
     return true;
 }
 
+float AutoplayDefenders::RoomAt(const Vector3& p) const {
+    float nearest = 1e9f;
+    for (const Defender& d : defenders_)
+        if (d.state != State::Down) nearest = std::min(nearest, Horizontal(d.position, p));
+    return nearest;
+}
+
+int AutoplayDefenders::WakesAt(const Vector3& p) const {
+    // A kick lands within a few units of its aim and rolls on a little after.
+    int n = 0;
+    for (const Defender& d : defenders_)
+        if (d.state == State::Asleep && Horizontal(d.position, p) < kWake + kLandingSpread) ++n;
+    return n;
+}
+
+float AutoplayDefenders::LandingWorth(const Vector3& p, float roomCap) const {
+    // Waking one footballer fewer beats any room round the landing.
+    return -kWokenWorth * WakesAt(p) + std::min(RoomAt(p), roomCap);
+}
+
 Vector3 AutoplayDefenders::SafeLanding(const AutoplayPitchMap& map, const Vector3& from, const Vector3& to) const {
-    auto room = [&](const Vector3& p) {
-        float nearest = 1e9f;
-        for (const Defender& d : defenders_)
-            if (d.state != State::Down) nearest = std::min(nearest, Horizontal(d.position, p));
-        return nearest;
-    };
-    // Footballers asleep that a ball coming down at p wakes: a kick lands
-    // within a few units of its aim and rolls on a little after.
-    auto wakes = [&](const Vector3& p) {
-        int n = 0;
-        for (const Defender& d : defenders_)
-            if (d.state == State::Asleep && Horizontal(d.position, p) < kWake + kLandingSpread) ++n;
-        return n;
-    };
-    if (room(to) >= kWake + kLandingSpread) return to;
+    if (RoomAt(to) >= kWake + kLandingSpread) return to;
     Vector3 line = Flat(to - from);
     float length = line.magnitude();
     if (length < 1.0f) return to;
     Vector3 dir = line / length;
     Vector3 best = to;
-    // Waking one footballer fewer beats any room round the landing.
-    auto score = [&](const Vector3& p, float shift) {
-        return -kWokenWorth * wakes(p) + std::min(room(p), kLandingRoom) - 0.05f * shift;
-    };
+    auto score = [&](const Vector3& p, float shift) { return LandingWorth(p, kLandingRoom) - 0.05f * shift; };
     float bestScore = score(to, 0.0f);
     // Along the same line, shorter or longer: a kick lands where it is aimed
     // within a few units, so a landing needs room round it.

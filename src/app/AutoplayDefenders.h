@@ -74,6 +74,13 @@ public:
     // then a point along the same line with ground that wakes the fewest
     // sleepers and has the most room round it.
     orvo::Vector3 SafeLanding(const AutoplayPitchMap& map, const orvo::Vector3& from, const orvo::Vector3& to) const;
+    // For a ball coming down at `p`: the nearest footballer still up (1e9
+    // when none), the sleepers it wakes, and what the landing is worth for
+    // both (each sleeper woken costs more than any room, room counts up to
+    // `roomCap`).
+    float RoomAt(const orvo::Vector3& p) const;
+    int WakesAt(const orvo::Vector3& p) const;
+    float LandingWorth(const orvo::Vector3& p, float roomCap) const;
 
     static constexpr float kWake = 15.0f;
     static constexpr float kTackle = 5.0f;

@@ -93,6 +93,9 @@ constexpr float kHopSide = 1.0f;
 constexpr float kSteerLast = 0.12f;
 constexpr float kSteerDead = 12.0f;
 constexpr float kSafeLanding = 2.0f;
+// Room from the footballers counts for a steered landing up to a tackle and
+// a landing's spread away.
+constexpr float kFlightRoom = AutoplayDefenders::kTackle + AutoplayDefenders::kLandingSpread;
 
 // Flick length → landing distance of a kick from a ball rolling at about
 // 20.7 units per second, measured with the default tuning (--trace).
@@ -582,14 +585,27 @@ Vector2 AutoplayPilot::InFlight(PlayerScript* ball) {
     along = along.normalized();
     AutoplayFlight flight = Flight(ball);
     AutoplayFlight::Landing l = flight.Coast(pos, v);
-    // A flight that comes down on ground with room is left alone.
-    if (l.onGround && map_.ClearanceOf(map_.CellAt(l.at)) >= kSafeLanding) return Vector2::zero();
     if (l.onGround && l.seconds < kSteerLast) return Vector2::zero();  // about to touch down: land on a still finger
+    // A flight that comes down on ground with room is left alone, unless a
+    // jump carries the ball nearer the footballers than its landing meant:
+    // into another sleeper's waking range or within a slide of one. (A hop
+    // lands past the footballer it goes over, on the spot chosen for it.)
+    bool nearer = kickWasJump_ && (defenders_.WakesAt(l.at) > defenders_.WakesAt(kickTarget_) ||
+                                   std::min(defenders_.RoomAt(l.at), kFlightRoom) <
+                                       std::min(defenders_.RoomAt(kickTarget_), kFlightRoom));
+    if (l.onGround && map_.ClearanceOf(map_.CellAt(l.at)) >= kSafeLanding && !nearer) return Vector2::zero();
     // Work the flight out under each swipe that curves it (the controller
     // turns a swipe square to the travel, whichever way it points, and
     // keeps its length: a swipe into a screen corner curves hardest) and
     // hold the one that comes down with most room, nearest the landing
     // meant.
+    // The same safety the landing was chosen by: a curve that brings the
+    // ball down within a sleeper's waking range or beside a footballer up
+    // trades the room it finds for a tackle.
+    auto landingScore = [&](const Vector3& at) {
+        float edge = std::min(map_.ClearanceOf(map_.CellAt(at)), kSafeLanding + 1.0f);
+        return edge + defenders_.LandingWorth(at, kFlightRoom) - 0.1f * Flat(at - kickTarget_).magnitude();
+    };
     Vector3 across(along.z, 0.0f, -along.x);
     Vector2 right = ScreenFromWorld(across);
     Vector2 best = Vector2::zero();
@@ -601,8 +617,7 @@ Vector2 AutoplayPilot::InFlight(PlayerScript* ball) {
         float side = Vector2::Dot(s, right) >= 0.0f ? 1.0f : -1.0f;
         AutoplayFlight::Landing c = flight.Coast(pos, v, side * length / kSwipeFull);
         if (!c.onGround || c.seconds < kSteerLast) return;
-        float room = std::min(map_.ClearanceOf(map_.CellAt(c.at)), kSafeLanding + 1.0f);
-        float score = room - 0.1f * Flat(c.at - kickTarget_).magnitude();
+        float score = landingScore(c.at);
         if (score > bestScore) {
             bestScore = score;
             best = s;
@@ -614,9 +629,7 @@ Vector2 AutoplayPilot::InFlight(PlayerScript* ball) {
         Vector2 r = right * side;
         consider(Vector2(r.x >= 0.0f ? kSwipeFull : -kSwipeFull, r.y >= 0.0f ? kSwipeFull : -kSwipeFull));
     }
-    float stillScore = l.onGround ? std::min(map_.ClearanceOf(map_.CellAt(l.at)), kSafeLanding + 1.0f) -
-                                        0.1f * Flat(l.at - kickTarget_).magnitude()
-                                  : -1e9f;
+    float stillScore = l.onGround ? landingScore(l.at) : -1e9f;
     if (bestScore <= stillScore) return Vector2::zero();
     decision_ = "steer in flight";
     return best;

@@ -101,7 +101,8 @@ AutoplayTakeOff::Decision AutoplayTakeOff::Decide(const AutoplayPitchMap& map, c
     // launch wants the speed.
     bool level = here != AutoplayHeightField::kNone && there != AutoplayHeightField::kNone &&
                  std::fabs(there - here) < kLevel;
-    bool over = level && d.kick.miss < 1e9f && Vector3::Dot(Flat(d.kick.landing.at - target_), dir) > 0.0f;
+    bool over = (level || d.kick.miss > kFairMiss) && d.kick.miss < 1e9f &&
+                Vector3::Dot(Flat(d.kick.landing.at - target_), dir) > 0.0f;
     d.speed = over ? kBrake : 1.0f;
     return d;
 }
