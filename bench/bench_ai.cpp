@@ -1,7 +1,7 @@
 // The AI players' share of a frame, headless: a dense level in play with
 // every AI player awake and running, against the same Bullet bodies stepped
 // bare in a btDiscreteDynamicsWorld built here from the very shapes, masses
-// and joints of the level. Two levels: 18 (the layout Panl14, the funnel: a
+// and joints of the level. Two levels: 16 (the layout Panl12, the funnel: a
 // keeper and six footballers, 77 body parts; level 14 before the ladder was
 // ordered again), the one measured from the start, and 24
 // (Panl19: a keeper and nine footballers, the densest of the twenty
@@ -262,8 +262,8 @@ void BM_AIFrameAgainstBareBullet(benchmark::State& state) {
     state.counters["bare_sleeping"] = bare.SleepingBodies();
 }
 BENCHMARK(BM_AIFrameAgainstBareBullet)
-    ->Args({0, 18})
-    ->Args({1, 18})
+    ->Args({0, 16})
+    ->Args({1, 16})
     ->Args({0, 24})
     ->Args({1, 24})
     ->Iterations(3000)

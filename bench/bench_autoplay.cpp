@@ -1,5 +1,5 @@
 // The autoplay bot's two costly parts on a placed level, headless: a plan
-// to the goal round every AI player of level 18 (Panl14, the funnel: a keeper and six
+// to the goal round every AI player of level 16 (Panl12, the funnel: a keeper and six
 // footballers), from the ball's start and with no ball to stop at; and a
 // full search for a roll past the footballers, the ball rolling at full
 // speed toward the nearest one from 12 short of it.
@@ -29,7 +29,7 @@ struct Placed {
     std::vector<const IkRagdoll*> players;
     Vector3 ball;
     Placed() {
-        game.Play(18);
+        game.Play(16);
         OrvoSceneManager* level = game.level();
         map.Build(level->PlacedLayout(), level->GoalTrm->gameObject());
         for (const auto& ref : level->PlacedAI()) {

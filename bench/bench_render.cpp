@@ -2,7 +2,7 @@
 // 200 lit meshes casting shadows on a pitch and 2 trails at 720 × 1280,
 // drawn offscreen (SDL's offscreen driver, no display needed), with and
 // without multisampling (and, for comparison, without shadows); and the real
-// game with levels 18 and 24 (the most to draw) in play, its cameras, canvases and
+// game with levels 16 and 24 (the most to draw) in play, its cameras, canvases and
 // shadows as a player sees them. Each iteration is one engine frame plus a
 // glFinish, so the figure is what a frame really costs.
 #include <benchmark/benchmark.h>
@@ -173,11 +173,11 @@ void RenderLevel(benchmark::State& state, int level) {
     window.reset();
 }
 
-// Level 18 (the funnel, level 14 before the ladder was ordered again) and
+// Level 16 (the funnel, level 14 before the ladder was ordered again) and
 // level 24, the one with the most to draw.
-void BM_RenderLevel18(benchmark::State& state) { RenderLevel(state, 18); }
+void BM_RenderLevel16(benchmark::State& state) { RenderLevel(state, 16); }
 void BM_RenderLevel24(benchmark::State& state) { RenderLevel(state, 24); }
-BENCHMARK(BM_RenderLevel18)
+BENCHMARK(BM_RenderLevel16)
     ->ArgNames({"msaa", "edges"})
     ->Args({4, 0})
     ->Args({2, 0})

@@ -794,8 +794,6 @@ LAYOUTS = [
     split_path,
     gap_then_bridge,
     chicane,
-    two_flights,
-    island_hop,
     slalom,
     zigzag_bridges,
     board_gaps,
@@ -803,7 +801,9 @@ LAYOUTS = [
     funnel,
     zigzag,
     gates,
+    two_flights,
     dogleg_bridge,
+    island_hop,
     long_bend,
     gauntlet,
 ]

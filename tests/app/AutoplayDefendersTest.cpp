@@ -72,11 +72,11 @@ TEST(AutoplayDefendersTest, ASlideKeepsTheWayItFacedWhenItBegan) {
 }
 
 TEST(AutoplayDefendersTest, ALandingMovesAlongItsKickToWakeFewerFootballers) {
-    // Panl11 (level 14): a hop from the first bridge aimed at the corner where the
+    // Panl9 (level 12): a hop from the first bridge aimed at the corner where the
     // corridor meets the second bridge lands 16 from the second bridge's
     // footballer, near enough to wake him as well as the corridor's.
     LevelFixture lf;
-    lf.Play(14);
+    lf.Play(12);
     AutoplayPitchMap map;
     ASSERT_TRUE(map.Build(lf.level()->PlacedLayout(), lf.level()->GoalTrm->gameObject()));
     std::vector<const IkRagdoll*> players;

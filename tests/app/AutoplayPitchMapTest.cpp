@@ -59,7 +59,7 @@ TEST(AutoplayPitchMapTest, NoCellWithinReachCostsLessThanTheFloorPromises) {
 TEST(AutoplayPitchMapTest, APlanComesOutTheSameWhateverWasPlannedBefore) {
     // The planner keeps its storage between plans; what was left in it must
     // not leak into the next one, to the goal or to a waypoint.
-    PlacedMap m(21);  // Panl16, the gates
+    PlacedMap m(18);  // Panl14, the gates
     ASSERT_TRUE(m.map.built());
     const Vector3 lo(-40, 0, -40), hi(40, 0, 120);
     std::vector<int> ground = GroundCells(m.map, lo, hi);

@@ -82,7 +82,7 @@ TEST(LostBallTest, ABallFallingOffTheBonusLevelEndsItAndItsCoinsArePaid) {
 
 TEST(LostBallTest, ABallAtRestOnALimpFootballerEndsANormalLevelAsLostAfterAFewSeconds) {
     LostBall t;
-    t.lf.Play(19);  // Panl15
+    t.lf.Play(17);  // Panl13
     ASSERT_TRUE(t.lf.Land());
     // Lying still on the pitch for longer than the rest time ends nothing.
     t.lf.fx.game.Seconds(LostBallWatch::kRestSeconds * 2);
