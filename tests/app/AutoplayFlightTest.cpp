@@ -3,6 +3,8 @@
 // must be where the ball comes down.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "level/LevelFixture.h"
 #include "app/AutoplayFlight.h"
 #include "app/AutoplayHeightField.h"
@@ -19,6 +21,31 @@ struct FlightCase {
     float flick;   // pixels, straight toward the goal
     float minRange, maxRange;  // where the landing must lie (z, this layout)
 };
+
+// Level 6 played with the camera still, the ball put down at rest, and the
+// bot's flight model of that level.
+struct BallAtRest {
+    bool cameraStill = (GameTools::SetCameraMove(0.0f), true);
+    LevelFixture lf;
+    AutoplayHeightField heights;
+    std::optional<AutoplayFlight> flight;
+
+    // False when the ball never settled on the pitch.
+    bool PlaceAt(const Vector3& at) {
+        lf.Play(6);
+        if (!lf.Land()) return false;
+        lf.ball()->transform()->set_position(at);
+        lf.body()->set_velocity(Vector3::zero());
+        if (!lf.Land()) return false;
+        lf.body()->set_velocity(Vector3::zero());
+        heights.Build(lf.level()->PlacedLayout());
+        Vector3 g = lf.level()->GoalGotoCamerV3();
+        float cameraAngle = ToolMagazine::AngleSigned({g.x, 0, g.z}, Vector3::forward(), Vector3::up());
+        flight.emplace(heights, AutoplayFlight::Ball{lf.body()->mass(), lf.body()->drag(), 0.5f},
+                       AutoplayFlight::Finger{Vector2::zero(), cameraAngle});
+        return true;
+    }
+};
 }  // namespace
 
 TEST(AutoplayFlightTest, AKickLandsWhereTheBotWorksItOut) {
@@ -31,21 +58,10 @@ TEST(AutoplayFlightTest, AKickLandsWhereTheBotWorksItOut) {
     };
     for (const FlightCase& c : cases) {
         SCOPED_TRACE(c.what);
-        GameTools::SetCameraMove(0.0f);
-        LevelFixture lf;
-        lf.Play(6);
-        ASSERT_TRUE(lf.Land());
-        lf.ball()->transform()->set_position(c.from);
-        lf.body()->set_velocity(Vector3::zero());
-        ASSERT_TRUE(lf.Land());
-        lf.body()->set_velocity(Vector3::zero());
-
-        AutoplayHeightField heights;
-        heights.Build(lf.level()->PlacedLayout());
-        Vector3 g = lf.level()->GoalGotoCamerV3();
-        AutoplayFlight flight(heights, {lf.body()->mass(), lf.body()->drag(), 0.5f},
-                              {Vector2::zero(), ToolMagazine::AngleSigned({g.x, 0, g.z}, Vector3::forward(),
-                                                                          Vector3::up())});
+        BallAtRest rest;
+        ASSERT_TRUE(rest.PlaceAt(c.from));
+        LevelFixture& lf = rest.lf;
+        const AutoplayFlight& flight = *rest.flight;
         Vector3 from = lf.ball()->transform()->position();
         Vector3 dir(0, 0, 1);
         AutoplayFlight::Landing predicted = flight.Fly(from, lf.body()->velocity() + flight.Impulse(dir, c.flick));
@@ -92,21 +108,10 @@ TEST(AutoplayFlightTest, ASwipeHeldInTheAirCurvesTheFlightAsTheBotWorksItOut) {
     };
     for (const SteerCase& c : cases) {
         SCOPED_TRACE(c.what);
-        GameTools::SetCameraMove(0.0f);
-        LevelFixture lf;
-        lf.Play(6);
-        ASSERT_TRUE(lf.Land());
-        lf.ball()->transform()->set_position({0, 0.5f, -20});
-        lf.body()->set_velocity(Vector3::zero());
-        ASSERT_TRUE(lf.Land());
-        lf.body()->set_velocity(Vector3::zero());
-
-        AutoplayHeightField heights;
-        heights.Build(lf.level()->PlacedLayout());
-        Vector3 g = lf.level()->GoalGotoCamerV3();
-        AutoplayFlight flight(heights, {lf.body()->mass(), lf.body()->drag(), 0.5f},
-                              {Vector2::zero(), ToolMagazine::AngleSigned({g.x, 0, g.z}, Vector3::forward(),
-                                                                          Vector3::up())});
+        BallAtRest rest;
+        ASSERT_TRUE(rest.PlaceAt({0, 0.5f, -20}));
+        LevelFixture& lf = rest.lf;
+        const AutoplayFlight& flight = *rest.flight;
         Vector2 delta = flight.ScreenFrom({0, 0, 1}).normalized() * 50.0f;
         lf.Touch(true, kFinger);
         lf.Touch(true, kFinger + delta);
