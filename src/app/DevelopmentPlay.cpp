@@ -38,6 +38,8 @@ bool DevelopmentPlay::Start(int level) {
     // The player's stored level is not touched unless this level is played
     // through (the level flow then stores the one after it).
     scene->PlayLevelInstead(level);
+    // The top bar opened above showed the stored level.
+    GameTools::UpdateLevelAction.Invoke();
     scene->LoadLevel();
     if (!scene->PlacedLayout() || !scene->_playerScript) {
         Log::Error("--play-level {}: the level could not be placed", level);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/GameTools.h"
+#include "level/OrvoSceneManager.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -59,7 +60,12 @@ void TopCoinUI::SetKeys() {
     for (size_t i = 0; i < Keys.size(); ++i) Keys[i]->set_isOn(static_cast<int>(i) < held);
 }
 
-void TopCoinUI::SetLevelText() { LevelText->text = "Lv." + std::to_string(GameTools::Level()); }
+void TopCoinUI::SetLevelText() {
+    // The level on the pitch: the stored one, unless a development run
+    // placed another.
+    const int level = OrvoSceneManager::HasInstance() ? OrvoSceneManager::Instance()->LevelToPlay() : GameTools::Level();
+    LevelText->text = "Lv." + std::to_string(level);
+}
 
 void TopCoinUI::SetCoinText() { CoinText->text = std::to_string(GameTools::Coin()); }
 
