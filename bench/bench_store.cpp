@@ -76,7 +76,8 @@ void BM_SetIntAndFrameWhileLocked(benchmark::State& state) {
         temp.store().SetInt("Coin", ++value);
         temp.store().SaveUnsaved();  // the engine's retry at the end of the frame
     }
-    state.counters["held"] = static_cast<double>(temp.store().unsavedCount());
+    // A label, not a counter: the CSV report needs every counter in every run.
+    state.SetLabel("held " + std::to_string(temp.store().unsavedCount()));
     sqlite3_exec(blocker, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(blocker);
 }
