@@ -106,7 +106,7 @@ TEST(AutoplayBotTest, LevelsPlacedByPlayLevelCloseThroughTheirResultScreensPayou
     // must open the top bar as that screen would. Whether a win shows the
     // box is a draw of the game's random stream, which the bot's way
     // through the level moves on: level 8 is played with one seed after
-    // another until a win shows it.
+    // another until a win shows it (a seed that loses shows none).
     TempDir dir;
     auto play = [&](const char* level, int seed) {
         std::string name = std::string("level") + level + "-seed" + std::to_string(seed);
@@ -115,14 +115,19 @@ TEST(AutoplayBotTest, LevelsPlacedByPlayLevelCloseThroughTheirResultScreensPayou
                             std::to_string(seed) + " --log-level info");
         EXPECT_EQ(r.exe.exitCode, 0) << name << "\n" << r.exe.output;
         EXPECT_EQ(r.summary["levelsClosed"], 1) << name << "\n" << r.exe.output;
-        EXPECT_EQ(r.summary["level"], std::stoi(level) + 1) << name;
+        // A win stores the next level; a loss of level 8 is only a seed that showed no box.
+        if (r.summary["outcome"] == "won") {
+            EXPECT_EQ(r.summary["level"], std::stoi(level) + 1) << name;
+        }
         return r;
     };
     auto expectPaid = [](const BotRun& r, const std::string& name) {
         EXPECT_GT(r.summary["coin"].get<int>(), 0) << name << ": the payout reached the stored coins";
         EXPECT_THAT(r.exe.output, Not(HasSubstr("TopCoinUI is inactive"))) << name << "\n" << r.exe.output;
     };
-    expectPaid(play("5", 1), "level 5");
+    BotRun bonus = play("5", 1);
+    EXPECT_EQ(bonus.summary["level"], 6) << "the bonus level always closes onto the next";
+    expectPaid(bonus, "level 5");
     bool boxShown = false;
     for (int seed = 1; seed <= 20 && !boxShown && !HasFailure(); ++seed) {
         BotRun r = play("8", seed);
