@@ -6,7 +6,6 @@
 
 #include "platform/DesktopWindow.h"
 #include "platform/OpenALSoundDevice.h"
-#include "platform/Window.h"
 
 namespace orvo {
 
@@ -25,15 +24,7 @@ SDL_Haptic* OpenFirstRumble() {
 DesktopBackend::~DesktopBackend() = default;
 
 std::unique_ptr<HostWindow> DesktopBackend::OpenWindow(const HostWindowSettings& settings, std::string& error) {
-    WindowSettings ws;
-    ws.width = settings.width;
-    ws.height = settings.height;
-    ws.title = settings.title;
-    ws.visible = settings.visible;
-    ws.vsync = settings.vsync;
-    std::unique_ptr<Window> window = Window::Open(ws, error);
-    if (!window) return nullptr;
-    return std::make_unique<DesktopWindow>(std::move(window), settings.keepAlpha);
+    return DesktopWindow::Open(settings, error);
 }
 
 bool DesktopBackend::displayUp() const {

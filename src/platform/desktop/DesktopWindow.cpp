@@ -13,6 +13,18 @@ namespace orvo {
 DesktopWindow::DesktopWindow(std::unique_ptr<Window> window, bool keepAlpha)
     : window_(std::move(window)), keepAlpha_(keepAlpha) {}
 
+std::unique_ptr<HostWindow> DesktopWindow::Open(const HostWindowSettings& settings, std::string& error) {
+    WindowSettings ws;
+    ws.width = settings.width;
+    ws.height = settings.height;
+    ws.title = settings.title;
+    ws.visible = settings.visible;
+    ws.vsync = settings.vsync;
+    std::unique_ptr<Window> window = Window::Open(ws, error);
+    if (!window) return nullptr;
+    return std::make_unique<DesktopWindow>(std::move(window), settings.keepAlpha);
+}
+
 DesktopWindow::~DesktopWindow() {
     renderer_.reset();
     window_.reset();

@@ -12,7 +12,6 @@
 #include "platform/DesktopWindow.h"
 #include "platform/Log.h"
 #include "platform/OpenALSoundDevice.h"
-#include "platform/Window.h"
 
 namespace orvo {
 
@@ -193,15 +192,7 @@ WebBackend::~WebBackend() = default;
 std::unique_ptr<HostWindow> WebBackend::OpenWindow(const HostWindowSettings& settings, std::string& error) {
     // WebGL 2 is OpenGL ES 3.0: ask for it first.
     setenv("ORVO_GLES", "1", 0);
-    WindowSettings ws;
-    ws.width = settings.width;
-    ws.height = settings.height;
-    ws.title = settings.title;
-    ws.visible = settings.visible;
-    ws.vsync = settings.vsync;
-    std::unique_ptr<Window> window = Window::Open(ws, error);
-    if (!window) return nullptr;
-    return std::make_unique<DesktopWindow>(std::move(window), settings.keepAlpha);
+    return DesktopWindow::Open(settings, error);
 }
 
 // The page is the display, and new tabs open beside it.

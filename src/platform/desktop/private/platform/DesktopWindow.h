@@ -4,6 +4,7 @@
 // context.
 #include <memory>
 
+#include "platform/Backend.h"
 #include "platform/HostWindow.h"
 
 namespace orvo {
@@ -14,6 +15,8 @@ class Window;
 class DesktopWindow : public HostWindow {
 public:
     DesktopWindow(std::unique_ptr<Window> window, bool keepAlpha);
+    // Opens the SDL window the settings describe (null with `error` set).
+    static std::unique_ptr<HostWindow> Open(const HostWindowSettings& settings, std::string& error);
     ~DesktopWindow() override;
 
     bool StartDrawing(std::string& error) override;
