@@ -1,5 +1,7 @@
 #pragma once
 // What the command line asks of a run.
+#include <algorithm>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -39,5 +41,7 @@ struct LaunchOptions {
     static constexpr long kDefaultHeadlessFrames = 600;
     // About 530 years at 60 frames a second; anything larger is a typing
     // slip, and a number too large for a long must not become the largest one.
-    static constexpr long kMostFrames = 1'000'000'000'000L;
+    // (A long of 32 bits, as in the browser, holds about a year's frames.)
+    static constexpr long kMostFrames =
+        static_cast<long>(std::min<long long>(1'000'000'000'000LL, std::numeric_limits<long>::max()));
 };

@@ -1,7 +1,9 @@
 // orvo in a browser: the page passes its address's query as arguments
 // (?seed=3&autoplay becomes --seed 3 --autoplay), web/pre.js has filled the
 // data folder from IndexedDB, and the web backend runs the frames.
+#include <cerrno>
 #include <cstdlib>
+#include <limits>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -19,9 +21,15 @@ constexpr const char* kSummaryFile = "/tmp/summary.json";
 
 bool ReadNumber(const std::string& name, const std::string& text, long& out) {
     char* end = nullptr;
+    errno = 0;
     long value = std::strtol(text.c_str(), &end, 10);
     if (text.empty() || *end != '\0' || value < 0) {
         orvo::Log::Error("Page option --" + name + ": expected a number, got \"" + text + "\"");
+        return false;
+    }
+    if (errno == ERANGE) {
+        orvo::Log::Error("Page option --" + name + ": " + text + " is too large (at most " +
+                         std::to_string(std::numeric_limits<long>::max()) + ")");
         return false;
     }
     out = value;

@@ -35,7 +35,7 @@ EM_JS(int, orvo_web_open_tab, (const char* url), {
 
 // The browser's first preferred language tag ("zh-TW"), or null.
 EM_JS(char*, orvo_web_language, (), {
-    var tag = (navigator.languages && navigator.languages[0]) || navigator.language || '';
+    var tag = (navigator.languages && navigator.languages[0]) || navigator.language || "";
     if (!tag) return 0;
     var size = lengthBytesUTF8(tag) + 1;
     var at = _malloc(size);
@@ -92,10 +92,10 @@ EM_JS(void, orvo_web_fetch, (int id, const char* url, const char* headerLines, d
             return response.arrayBuffer().then(function(bytes) {
                 clearTimeout(timer);
                 if (bytes.byteLength > maxBytes) {
-                    give(0, '', 'the answer is larger than ' + maxBytes + ' bytes', '');
+                    give(0, "", 'the answer is larger than ' + maxBytes + ' bytes', "");
                     return;
                 }
-                give(response.status, new TextDecoder('utf-8').decode(bytes), '', response.headers.get('Retry-After') || '');
+                give(response.status, new TextDecoder('utf-8').decode(bytes), "", response.headers.get('Retry-After') || "");
             });
         })
         .catch(function(e) {
@@ -103,7 +103,7 @@ EM_JS(void, orvo_web_fetch, (int id, const char* url, const char* headerLines, d
             var why = (e && e.name === 'AbortError') ? 'no answer within ' + (timeoutMs / 1000) + ' s'
                     : 'the fetch failed (' + (e && e.message ? e.message : e) +
                       '; offline, or the server does not allow the origin of this page)';
-            give(0, '', why, '');
+            give(0, "", why, "");
         });
 });
 

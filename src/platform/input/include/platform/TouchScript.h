@@ -81,7 +81,6 @@ private:
     bool pendingRelease_ = false;
     long releaseFrame_ = 0;
     Vector2 releaseAt_;
-    bool down_ = false;
     Vector2 position_;
     bool failed_ = false;
     std::string error_;
