@@ -88,7 +88,9 @@ private:
     friend class PhysicsWorld;
     friend class PhysicsBody;
     void Join();
-    void Leave();
+    // `keep`: it only leaves for a while (its object is deactivated or it
+    // is disabled), and its body waits for it out of the world.
+    void Leave(bool keep);
 
     float mass_ = 1.0f;
     float drag_ = 0.0f;
@@ -103,6 +105,9 @@ private:
     Vector3 angularVelocity_;
     PhysicsWorld* world_ = nullptr;
     PhysicsBody* body_ = nullptr;
+    // Out of the simulation: its body, kept by that world.
+    PhysicsWorld* keptIn_ = nullptr;
+    PhysicsBody* kept_ = nullptr;
 };
 
 }  // namespace orvo
