@@ -214,8 +214,6 @@ bool PhysicsBody::BuildShapes(Transform* a) {
     ReleaseShapes();
     builtFrom_.clear();
     links_.clear();
-    const Vector3 anchorPos = a->position();
-    const Quaternion anchorRotInv = a->rotation().Inverse();
     size_t keptColliders = 0;
     for (size_t i = 0; i < colliders_.size(); ++i) {
         Collider* c = colliders_[i];
@@ -230,8 +228,6 @@ bool PhysicsBody::BuildShapes(Transform* a) {
         from.serial = c->serial();
         from.shapeVersion = c->shapeVersion();
         from.scale = scale;
-        from.offset = anchorRotInv * (t->TransformPoint(c->center()) - anchorPos);
-        from.rotation = anchorRotInv * t->rotation();
         from.firstLink = static_cast<unsigned>(links_.size());
         ForEachLinkBelow(t, a, [this](const Transform* link) {
             links_.push_back(Link{link->localPosition(), link->localScale(), link->localRotation()});
@@ -242,7 +238,24 @@ bool PhysicsBody::BuildShapes(Transform* a) {
         colliders_[keptColliders++] = c;
     }
     colliders_.resize(keptColliders);
-    if (shapes_.empty()) return false;
+    return !shapes_.empty();
+}
+
+// The shapes' places in the body, worked out from the transforms as they
+// are now, exactly as for shapes just made: a compound keeps its children's
+// frames only when they come out the same to the bit.
+void PhysicsBody::PlaceShapes(Transform* a) {
+    const Vector3 anchorPos = a->position();
+    const Quaternion anchorRotInv = a->rotation().Inverse();
+    bool samePlaces = compound_ != nullptr;
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        const Transform* t = colliders_[i]->transform();
+        const Vector3 offset = anchorRotInv * (t->TransformPoint(colliders_[i]->center()) - anchorPos);
+        const Quaternion rotation = anchorRotInv * t->rotation();
+        samePlaces = samePlaces && offset == builtFrom_[i].offset && rotation == builtFrom_[i].rotation;
+        builtFrom_[i].offset = offset;
+        builtFrom_[i].rotation = rotation;
+    }
 
     // The centre of mass sits at the volume-weighted middle of the shapes, so
     // a ragdoll limb swings about its own middle, not about its bone origin.
@@ -261,8 +274,9 @@ bool PhysicsBody::BuildShapes(Transform* a) {
         // One shape (a static or trigger body is always its collider's own
         // transform): place the object at the shape itself, no compound.
         com = builtFrom_[0].offset;
+        compound_.reset();
         rootShape_ = shapes_[0].get();
-    } else {
+    } else if (!samePlaces || !(com == com_)) {
         compound_ = std::make_unique<btCompoundShape>(true, static_cast<int>(shapes_.size()));
         for (size_t i = 0; i < shapes_.size(); ++i) {
             btTransform local(ToBt(builtFrom_[i].rotation), ToBt(builtFrom_[i].offset - com));
@@ -278,7 +292,6 @@ bool PhysicsBody::BuildShapes(Transform* a) {
     rootShape_->getAabb(id, mn, mx);
     btVector3 half = (mx - mn) * 0.5f;
     ccdRadius_ = std::max(kMinimumExtent, std::min({half.x(), half.y(), half.z()}));
-    return true;
 }
 
 void PhysicsBody::StartAnew(unsigned long serial) {
@@ -300,6 +313,7 @@ bool PhysicsBody::Build() {
     if (object_) CatchUp();
     shapesRebuilt_ = !ShapesFit(a);
     if (shapesRebuilt_ && !BuildShapes(a)) return false;
+    PlaceShapes(a);
     const Vector3 anchorPos = a->position();
 
     btTransform pose(ToBt(a->rotation()), ToBt(anchorPos + a->rotation() * com_));

@@ -163,13 +163,15 @@ private:
     Transform* ColliderAnchor() const;
     std::unique_ptr<btCollisionShape> BuildColliderShape(Collider* c, const Vector3& scale);
     bool BuildShapes(Transform* anchor);
+    void PlaceShapes(Transform* anchor);
     bool ShapesFit(const Transform* anchor) const;
     void ReleaseShapes();
 
     // What each shape was built from: the collider, its settings and scale,
     // and the local poses of the transforms from its object up to the
     // anchor (none for a collider on the anchor's own object), which make
-    // its pose relative to the body wherever the body stands.
+    // its pose relative to the body wherever the body stands; and where it
+    // was last placed in the body.
     struct BuiltFrom {
         unsigned long serial;
         unsigned shapeVersion;
