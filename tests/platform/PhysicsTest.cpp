@@ -920,6 +920,70 @@ TEST_F(PhysicsTest, AJointedKinematicSetRunningInFromAfarMeetsWhatItReaches) {
     }
 }
 
+TEST_F(PhysicsTest, AJointedKinematicSetRestsBesideWhatCanNeverMeetItOnly) {
+    // A standing player's body and arm, with something right beside them.
+    // The set rests (its parts miss steps) only when the world's own filter
+    // (kinds, layers, ignored pairs) keeps every one of its parts from ever
+    // meeting that thing; anything that could meet a part keeps it awake.
+    constexpr int kPartLayer = 8, kOtherLayer = 9;
+    struct Case {
+        const char* what;
+        bool trigger;      // else a dynamic ball
+        int layer;         // of the thing beside the set
+        int ignoredParts;  // parts whose collider pair with it is ignored
+        bool rests;
+    };
+    const Case cases[] = {
+        {"nothing near", false, 0, 0, true},
+        {"a trigger", true, 0, 0, false},
+        {"a trigger on a layer the parts do not meet", true, kOtherLayer, 0, true},
+        {"a trigger ignored by one part", true, 0, 1, false},
+        {"a trigger ignored by every part", true, 0, 2, true},
+        {"a ball on a layer the parts do not meet", false, kOtherLayer, 0, true},
+        {"a ball", false, 0, 0, false},
+    };
+    Physics::IgnoreLayerCollision(kPartLayer, kOtherLayer);
+    float x = -100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        x += 30;
+        GameObject* root = Object("Player", {x, 0, 0});
+        GameObject* body = Object("Body", {x, 1, 0}, root->transform());
+        body->set_layer(kPartLayer);
+        body->AddComponent<Rigidbody>()->set_isKinematic(true);
+        auto* box = body->AddComponent<BoxCollider>();
+        box->set_size({0.6f, 1.6f, 0.6f});
+        GameObject* arm = Object("Arm", {x + 0.5f, 1, 0}, root->transform());
+        arm->set_layer(kPartLayer);
+        arm->AddComponent<Rigidbody>()->set_isKinematic(true);
+        auto* cap = arm->AddComponent<CapsuleCollider>();
+        cap->set_radius(0.1f);
+        cap->set_height(0.8f);
+        arm->AddComponent<CharacterJoint>()->set_connectedBody(body->GetComponent<Rigidbody>());
+        Physics::IgnoreCollision(box, cap);
+        GameObject* near = nullptr;
+        if (std::string(c.what) != "nothing near") {
+            near = Object("Near", {x, 1, 1.5f});
+            near->set_layer(c.layer);
+            if (c.trigger) {
+                auto* t = near->AddComponent<SphereCollider>();
+                t->set_radius(0.5f);
+                t->set_isTrigger(true);
+                if (c.ignoredParts >= 1) Physics::IgnoreCollision(t, box);
+                if (c.ignoredParts >= 2) Physics::IgnoreCollision(t, cap);
+            } else {
+                near->AddComponent<Rigidbody>()->set_useGravity(false);
+                near->AddComponent<SphereCollider>()->set_radius(0.5f);
+            }
+        }
+        Step(6);
+        EXPECT_EQ(body->GetComponent<Rigidbody>()->body()->stepsBehind > 1, c.rests);
+        Object::Destroy(root);
+        if (near) Object::Destroy(near);
+        Step();
+    }
+}
+
 TEST_F(PhysicsTest, ContentSettingsAreCheckedWithTheirPath) {
     struct Case {
         const char* type;
