@@ -8,7 +8,9 @@
 // kinematic ragdoll parts follow the bones that carry them and push dynamic
 // bodies they meet. An inactive object, or a disabled Rigidbody, takes no
 // part in the simulation; activating it again restores it where its
-// transform is, with the velocity it had.
+// transform is, with the velocity it had (its engine body waits out of the
+// world meanwhile and comes back as a new one would be: no forces, contacts
+// or sleep of its last spell remain).
 #include "platform/Component.h"
 #include "platform/Quaternion.h"
 #include "platform/Vector3.h"
