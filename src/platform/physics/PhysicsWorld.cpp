@@ -377,6 +377,7 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
         gCalculateCombinedRestitutionCallback = &AverageRestitution;
         gContactAddedCallback = &AdjustInternalEdges;
         for (auto& row : layerCollides) row = ~0u;
+        wakeCandidates.reserve(64);
     }
 
     ~Impl() override {
@@ -531,9 +532,8 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
     std::vector<PairEvent> events;
     std::vector<Ref<Behaviour>> receivers;
     std::vector<PhysicsBody*> written;
-    // Scratch lists of WakeNeighbours.
+    // Scratch list of WakeNeighbours (a body touches a few others at most).
     std::vector<const btCollisionObject*> wakeCandidates;
-    std::vector<const btCollisionObject*> liveObjects;
     bool delivering = false;
 };
 
@@ -611,16 +611,17 @@ void PhysicsWorld::Impl::WakeNeighbours(const PhysicsBody* b) {
     }
     if (wakeCandidates.empty()) return;
     // Only wake objects still in the world: a manifold may name one that
-    // is being replaced in this same step, so a pointer is looked up before
-    // it is followed. The lists keep their capacity: a level change removes
-    // hundreds of bodies and builds nothing for it.
-    liveObjects.clear();
+    // is being replaced in this same step, so a pointer is found among the
+    // world's objects before it is followed. The candidates are few and
+    // keep their list's capacity: a level change removes hundreds of bodies
+    // and builds nothing for it.
+    std::sort(wakeCandidates.begin(), wakeCandidates.end());
     const auto& objects = world.getCollisionObjectArray();
-    for (int i = 0; i < objects.size(); ++i) liveObjects.push_back(objects[i]);
-    std::sort(liveObjects.begin(), liveObjects.end());
-    for (const btCollisionObject* other : wakeCandidates) {
-        if (std::binary_search(liveObjects.begin(), liveObjects.end(), other) && !other->isStaticOrKinematicObject())
-            const_cast<btCollisionObject*>(other)->activate(true);
+    for (int i = 0; i < objects.size(); ++i) {
+        btCollisionObject* other = objects[i];
+        if (!other->isStaticOrKinematicObject() &&
+            std::binary_search(wakeCandidates.begin(), wakeCandidates.end(), other))
+            other->activate(true);
     }
 }
 
