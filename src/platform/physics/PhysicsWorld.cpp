@@ -1170,7 +1170,7 @@ void PhysicsWorld::Impl::ChooseRestingGroups(float dt) {
     for (PhysicsBody* b : reachers) {
         const btBroadphaseProxy* proxy = b->object()->getBroadphaseHandle();
         if (!proxy) continue;
-        ReachBox r{proxy->m_aabbMin, proxy->m_aabbMax};
+        ReachBox r{proxy->m_aabbMin, proxy->m_aabbMax, b};
         // Moved from code since the last step: its box at the new pose too.
         if (Transform* t = b->anchor(); t && t->version() != b->syncedVersion) {
             Vector3 mn, mx;
@@ -1183,7 +1183,6 @@ void PhysicsWorld::Impl::ChooseRestingGroups(float dt) {
         btVector3 g(grow, grow, grow);
         r.low -= g;
         r.high += g;
-        r.body = b;
         reach.push_back(r);
     }
     for (size_t k = 0; k < groupCount; ++k) {
