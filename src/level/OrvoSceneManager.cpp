@@ -9,6 +9,7 @@
 #include "core/GlobalCanvas.h"
 #include "level/BorderCollarScript.h"
 #include "level/CameraSp.h"
+#include "level/GameLayers.h"
 #include "level/GoalCollarScript.h"
 #include "level/IkRagdoll.h"
 #include "level/ObjectPool.h"
@@ -35,6 +36,7 @@ std::string LastSegment(const std::string& path) {
 }  // namespace
 
 void OrvoSceneManager::Init() {
+    GameLayers::Apply();
     ObjectPool::Instance()->Init();
     Camera* main = Camera::main();
     if (!main) {

@@ -17,6 +17,7 @@
 #include "platform/GameObject.h"
 #include "platform/LogCapture.h"
 #include "platform/MeshRenderer.h"
+#include "platform/Physics.h"
 #include "platform/Quaternion.h"
 #include "platform/Rigidbody.h"
 #include "platform/Transform.h"
@@ -444,6 +445,54 @@ TEST(IkRagdollTest, ATackleCutShortByTheLevelEndDoesNotCollapseThePlayerInItsNex
     ASSERT_EQ(p.footballer(), ai);
     p.Frames(60);
     EXPECT_EQ(ai->_AIState, AIState::Aim);
+}
+
+TEST(IkRagdollTest, AKnockedDownFootballerHandedOutAgainComesBackStandingStillAndUntouched) {
+    // Knocked down by the ball and still tumbling when the level closes, he
+    // is pooled and placed again with the very bodies he had: he stands in
+    // his pose, his parts at rest where his bones carry them, and nothing
+    // of his fall (its motion, contacts, sleep) reaches his next level.
+    AIPlay p;
+    IkRagdoll* ai = p.footballer();
+    Transform* root = ai->transform();
+    std::vector<Vector3> pose;  // each part relative to the player, as first placed
+    std::vector<const void*> bodies;
+    for (Rigidbody* rb : ai->rigidbodies) {
+        pose.push_back(root->InverseTransformPoint(rb->position()));
+        bodies.push_back(rb->body());
+    }
+    p.ShootBall(root->position() + root->right() * 6.0f + Vector3(0, 3, 0), -root->right() * 30.0f);
+    p.Frames(25);
+    ASSERT_EQ(ai->_AIState, AIState::Ik);
+    float fastest = 0;
+    for (Rigidbody* rb : ai->rigidbodies) fastest = std::max(fastest, rb->velocity().magnitude());
+    ASSERT_GT(fastest, 1.0f) << "still falling when the level closes";
+
+    p.lf.level()->EndLevel(false);
+    p.lf.level()->LevelClose(false);
+    if (!p.lf.level()->PlacedLayout()) p.lf.level()->LoadLevel();
+    ASSERT_EQ(p.footballer(), ai) << "the pool hands the same player out again";
+    p.Frames(1);
+    Rigidbody* head = nullptr;
+    for (size_t i = 0; i < ai->rigidbodies.size(); ++i) {
+        Rigidbody* rb = ai->rigidbodies[i];
+        SCOPED_TRACE(rb->gameObject()->name());
+        if (rb->gameObject()->name() == "Head") head = rb;
+        EXPECT_EQ(static_cast<const void*>(rb->body()), bodies[i]) << "the same body came back";
+        EXPECT_TRUE(rb->isKinematic());
+        EXPECT_FALSE(rb->IsSleeping());
+        EXPECT_LT((root->InverseTransformPoint(rb->position()) - pose[i]).magnitude(), 0.1f) << "in his pose";
+        // A part whose Bullet pose stayed where it fell would jump from there.
+        EXPECT_LT(rb->velocity().magnitude(), 1.0f) << "at rest";
+    }
+    ASSERT_NE(head, nullptr);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Ray{head->position() + Vector3(0, 5, 0), Vector3(0, -1, 0)}, 10, hit, Physics::kAllLayers,
+                                 false));
+    EXPECT_EQ(hit.rigidbody(), head) << "a ray meets his head where it stands";
+    p.Frames(60);
+    EXPECT_EQ(ai->_AIState, AIState::Aim) << "no contact of his fall knocked him down again";
+    EXPECT_TRUE(AIPlay::AllKinematic(ai, true));
 }
 
 TEST(IkRagdollTest, ARagdollSettlesOnThePitchAndSleeps) {

@@ -22,6 +22,7 @@
 #include "platform/Mathf.h"
 #include "platform/MeshCollider.h"
 #include "platform/Physics.h"
+#include "platform/PhysicsBody.h"
 #include "platform/PhysicsWorld.h"
 #include "platform/Rigidbody.h"
 #include "platform/SphereCollider.h"
@@ -473,6 +474,132 @@ TEST_F(PhysicsTest, InactiveObjectsLeaveTheSimulationAndComeBack) {
     EXPECT_LT(ball->transform()->position().y, -1.0f);
 }
 
+// A box with a ball on a child: one compound body.
+struct Compound {
+    Rigidbody* body;
+    GameObject* knob;
+};
+
+TEST_F(PhysicsTest, ABodyBackFromAnInactiveObjectMovesExactlyAsANewOneWould) {
+    // What a body did before its object was deactivated (its motion, a force
+    // it never got, its sleep, a kinematic spell, its contacts) must not
+    // reach its next life: it keeps its Bullet object, and then moves like a
+    // body made anew where it stands with the velocity it had when it left.
+    struct Case {
+        const char* what;
+        std::function<void(Rigidbody*)> lastLife;  // just before it leaves
+    };
+    const Case cases[] = {
+        {"falling and spinning", [](Rigidbody* rb) { rb->set_angularVelocity({0, 5, 3}); }},
+        {"pushed by a force it never got", [](Rigidbody* rb) { rb->AddForce({0, 800, 300}); }},
+        {"asleep on the ground", [](Rigidbody* rb) { rb->Sleep(); }},
+        {"kinematic for a while", [](Rigidbody* rb) { rb->set_isKinematic(true); }},
+    };
+    Ground();
+    auto make = [&](const std::string& name, const Vector3& at) {
+        GameObject* o = Object(name, at);
+        auto* rb = o->AddComponent<Rigidbody>();
+        o->AddComponent<BoxCollider>()->set_size({1, 0.6f, 0.8f});
+        GameObject* knob = Object(name + " knob", at + Vector3(0.4f, 0.5f, 0), o->transform());
+        knob->AddComponent<SphereCollider>()->set_radius(0.3f);
+        return Compound{rb, knob};
+    };
+    float x = -40;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        x += 20;
+        Compound kept = make("Kept", {x, 1.5f, 0});
+        kept.body->set_velocity({1, 2, 0});
+        Step(20);  // onto the ground and tumbling
+        c.lastLife(kept.body);
+        PhysicsBody* body = kept.body->body();
+        ASSERT_NE(body, nullptr);
+        btRigidBody* object = body->object();
+        kept.body->gameObject()->SetActive(false);
+        Step(3);
+        // Its next life starts elsewhere, turned, with the motion it left with.
+        const Vector3 start(x, 3, 10);
+        const Quaternion turn = Quaternion::Euler(0, 40, 10);
+        kept.body->transform()->SetPositionAndRotation(start, turn);
+        if (kept.body->isKinematic()) kept.body->set_isKinematic(false);
+        kept.body->gameObject()->SetActive(true);
+        const Vector3 v = kept.body->velocity(), w = kept.body->angularVelocity();
+        Compound fresh = make("Fresh", start + Vector3(0, 0, 10));
+        fresh.body->transform()->SetPositionAndRotation(start + Vector3(0, 0, 10), turn);
+        fresh.knob->transform()->set_localPosition({0.4f, 0.5f, 0});
+        fresh.body->set_velocity(v);
+        fresh.body->set_angularVelocity(w);
+        Step();
+        EXPECT_EQ(kept.body->body(), body) << "the same body came back";
+        EXPECT_EQ(body->object(), object) << "with the same Bullet object";
+        EXPECT_FALSE(body->shapesRebuilt()) << "and its shapes";
+        // Tumbling on the ground, the two drift apart by rounding alone
+        // (they stand at different places) by well under a millimetre.
+        for (int i = 0; i < 40; ++i) {
+            Step();
+            Vector3 a = kept.body->transform()->position() + Vector3(0, 0, 10);
+            Vector3 b = fresh.body->transform()->position();
+            ASSERT_LT((a - b).magnitude(), 1e-3f) << "step " << i << ": y " << a.y << " against " << b.y;
+            ASSERT_GT(Quaternion::Dot(kept.body->transform()->rotation(), fresh.body->transform()->rotation()), 0.99999f)
+                << "step " << i;
+            ASSERT_EQ(kept.body->IsSleeping(), fresh.body->IsSleeping()) << "step " << i;
+        }
+        Object::Destroy(kept.body->gameObject());
+        Object::Destroy(fresh.body->gameObject());
+        Step();
+    }
+}
+
+TEST_F(PhysicsTest, AKeptBodyBuildsNewShapesOnlyWhenItsCollidersChanged) {
+    // Each case changes something while the object is inactive; the shapes
+    // it comes back with must be those of its colliders as they are now:
+    // a ray from above meets its top where the colliders put it.
+    struct Case {
+        const char* what;
+        std::function<void(Compound&)> change;
+        bool rebuilt;
+        float top;  // height of its top above the body's origin
+    };
+    const Case cases[] = {
+        {"nothing", [](Compound&) {}, false, 0.8f},
+        {"moved and turned about the vertical",
+         [](Compound& c) {
+             c.body->transform()->SetPositionAndRotation(c.body->transform()->position() + Vector3(0, 1, 3),
+                                                         Quaternion::Euler(0, 90, 0));
+         },
+         false, 0.8f},
+        {"the knob moved on the body", [](Compound& c) { c.knob->transform()->set_localPosition({0, 1, 0}); }, true, 1.3f},
+        {"the knob grew", [](Compound& c) { c.knob->GetComponent<SphereCollider>()->set_radius(0.6f); }, true, 1.1f},
+        {"the body scaled", [](Compound& c) { c.body->transform()->set_localScale({1, 2, 1}); }, true, 1.6f},
+        {"the knob gone", [](Compound& c) { Object::DestroyImmediate(c.knob); }, true, 0.3f},
+    };
+    float x = -60;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        x += 20;
+        GameObject* o = Object("Body", {x, 10, 0});
+        auto* rb = o->AddComponent<Rigidbody>();
+        rb->set_isKinematic(true);
+        o->AddComponent<BoxCollider>()->set_size({1, 0.6f, 0.6f});
+        GameObject* knob = Object("Knob", {x, 10.5f, 0}, o->transform());
+        knob->AddComponent<SphereCollider>()->set_radius(0.3f);
+        Compound body{rb, knob};
+        Step();
+        o->SetActive(false);
+        c.change(body);
+        o->SetActive(true);
+        Step();
+        ASSERT_NE(rb->body(), nullptr);
+        EXPECT_EQ(rb->body()->shapesRebuilt(), c.rebuilt);
+        Vector3 origin = o->transform()->position();
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(Ray{origin + Vector3(0, 5, 0), {0, -1, 0}}, 10, hit));
+        EXPECT_NEAR(hit.point.y - origin.y, c.top, 1e-3f);
+        Object::Destroy(o);
+        Step();
+    }
+}
+
 TEST_F(PhysicsTest, RollingFrictionStopsARollingBall) {
     struct Case {
         const char* ground;
@@ -790,6 +917,70 @@ TEST_F(PhysicsTest, AJointedKinematicSetRunningInFromAfarMeetsWhatItReaches) {
         EXPECT_TRUE(rayChecked) << c.what;
         EXPECT_EQ(log->Count("enter Body"), 1) << c.what;
         EXPECT_GT(fastest, 0.8f * c.speed) << c.what << ": the ball was pushed along at the runner's speed";
+    }
+}
+
+TEST_F(PhysicsTest, AJointedKinematicSetRestsBesideWhatCanNeverMeetItOnly) {
+    // A standing player's body and arm, with something right beside them.
+    // The set rests (its parts miss steps) only when the world's own filter
+    // (kinds, layers, ignored pairs) keeps every one of its parts from ever
+    // meeting that thing; anything that could meet a part keeps it awake.
+    constexpr int kPartLayer = 8, kOtherLayer = 9;
+    struct Case {
+        const char* what;
+        bool trigger;      // else a dynamic ball
+        int layer;         // of the thing beside the set
+        int ignoredParts;  // parts whose collider pair with it is ignored
+        bool rests;
+    };
+    const Case cases[] = {
+        {"nothing near", false, 0, 0, true},
+        {"a trigger", true, 0, 0, false},
+        {"a trigger on a layer the parts do not meet", true, kOtherLayer, 0, true},
+        {"a trigger ignored by one part", true, 0, 1, false},
+        {"a trigger ignored by every part", true, 0, 2, true},
+        {"a ball on a layer the parts do not meet", false, kOtherLayer, 0, true},
+        {"a ball", false, 0, 0, false},
+    };
+    Physics::IgnoreLayerCollision(kPartLayer, kOtherLayer);
+    float x = -100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        x += 30;
+        GameObject* root = Object("Player", {x, 0, 0});
+        GameObject* body = Object("Body", {x, 1, 0}, root->transform());
+        body->set_layer(kPartLayer);
+        body->AddComponent<Rigidbody>()->set_isKinematic(true);
+        auto* box = body->AddComponent<BoxCollider>();
+        box->set_size({0.6f, 1.6f, 0.6f});
+        GameObject* arm = Object("Arm", {x + 0.5f, 1, 0}, root->transform());
+        arm->set_layer(kPartLayer);
+        arm->AddComponent<Rigidbody>()->set_isKinematic(true);
+        auto* cap = arm->AddComponent<CapsuleCollider>();
+        cap->set_radius(0.1f);
+        cap->set_height(0.8f);
+        arm->AddComponent<CharacterJoint>()->set_connectedBody(body->GetComponent<Rigidbody>());
+        Physics::IgnoreCollision(box, cap);
+        GameObject* near = nullptr;
+        if (std::string(c.what) != "nothing near") {
+            near = Object("Near", {x, 1, 1.5f});
+            near->set_layer(c.layer);
+            if (c.trigger) {
+                auto* t = near->AddComponent<SphereCollider>();
+                t->set_radius(0.5f);
+                t->set_isTrigger(true);
+                if (c.ignoredParts >= 1) Physics::IgnoreCollision(t, box);
+                if (c.ignoredParts >= 2) Physics::IgnoreCollision(t, cap);
+            } else {
+                near->AddComponent<Rigidbody>()->set_useGravity(false);
+                near->AddComponent<SphereCollider>()->set_radius(0.5f);
+            }
+        }
+        Step(6);
+        EXPECT_EQ(body->GetComponent<Rigidbody>()->body()->stepsBehind > 1, c.rests);
+        Object::Destroy(root);
+        if (near) Object::Destroy(near);
+        Step();
     }
 }
 

@@ -23,14 +23,14 @@ void ForgetInCurrentWorld(const Collider* c) {
 Collider::Collider() : serial_(g_nextSerial++) {}
 
 Collider::~Collider() {
-    Leave();
+    Leave(false);
     ForgetInCurrentWorld(this);
 }
 
 void Collider::OnOwnerActivated() { Join(); }
-void Collider::OnOwnerDeactivated() { Leave(); }
+void Collider::OnOwnerDeactivated() { Leave(true); }
 void Collider::OnComponentDestroyed() {
-    Leave();
+    Leave(false);
     ForgetInCurrentWorld(this);
 }
 
@@ -39,9 +39,10 @@ void Collider::Join() {
     PhysicsWorld::Get()->AddCollider(this);
 }
 
-void Collider::Leave() {
-    if (world_) world_->RemoveCollider(this);
+void Collider::Leave(bool keep) {
+    if (world_) world_->RemoveCollider(this, keep);
     world_ = nullptr;
+    if (!keep && keptIn_) keptIn_->ForgetKept(this);
 }
 
 void Collider::Load(const ComponentReader& r) {
@@ -72,7 +73,7 @@ void Collider::set_enabled(bool value) {
     enabled_ = value;
     if (!gameObject() || !gameObject()->activeInHierarchy()) return;
     if (value) Join();
-    else Leave();
+    else Leave(true);
 }
 
 void Collider::set_center(const Vector3& value) {

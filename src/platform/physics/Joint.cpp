@@ -8,20 +8,19 @@
 
 namespace orvo {
 
-Joint::~Joint() {
-    if (world_) world_->RemoveJoint(this);
-}
+Joint::~Joint() { Leave(false); }
 
 void Joint::OnOwnerActivated() {
     if (!world_) PhysicsWorld::Get()->AddJoint(this);
 }
 
-void Joint::OnOwnerDeactivated() {
-    if (world_) world_->RemoveJoint(this);
-}
+void Joint::OnOwnerDeactivated() { Leave(true); }
 
-void Joint::OnComponentDestroyed() {
-    if (world_) world_->RemoveJoint(this);
+void Joint::OnComponentDestroyed() { Leave(false); }
+
+void Joint::Leave(bool keep) {
+    if (world_) world_->RemoveJoint(this, keep);
+    if (!keep && keptIn_) keptIn_->ForgetKept(this);
 }
 
 void Joint::Changed(bool framesToo) {

@@ -1,6 +1,7 @@
 #include "platform/PhysicsBody.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include <btBulletDynamicsCommon.h>
@@ -40,6 +41,26 @@ float ShapeVolume(const btCollisionShape* shape) {
     btVector3 d = mx - mn;
     return std::max(1e-6f, d.x() * d.y() * d.z());
 }
+
+// Bullet's body with its constructor's set-up at hand: a kept body starts
+// its next life as a new one would, without giving back its memory (its
+// list of joints keeps its capacity).
+class RenewableBody : public btRigidBody {
+public:
+    using btRigidBody::btRigidBody;
+    void Renew(const btRigidBodyConstructionInfo& info) {
+        setupRigidBody(info);
+        // What btCollisionObject's constructor set and a life in the world changes.
+        setCollisionFlags(CF_STATIC_OBJECT);
+        forceActivationState(ACTIVE_TAG);
+        setDeactivationTime(0);
+        setHitFraction(1);
+        setIslandTag(-1);
+        setCompanionId(-1);
+        setCcdMotionThreshold(0);
+        setCcdSweptSphereRadius(0);
+    }
+};
 
 }  // namespace
 
@@ -157,62 +178,109 @@ std::unique_ptr<btCollisionShape> PhysicsBody::BuildColliderShape(Collider* c, c
     return nullptr;
 }
 
-bool PhysicsBody::Build() {
-    Transform* a = anchor();
-    if (!a || colliders_.empty()) return false;
-    if (object_) CatchUp();
-    ReleaseShapes();
-    const Vector3 anchorPos = a->position();
-    const Quaternion anchorRotInv = a->rotation().Inverse();
+// The local pose of each transform from t up to (not including) the anchor.
+template <class F>
+static bool ForEachLinkBelow(const Transform* t, const Transform* anchor, F&& f) {
+    for (; t && t != anchor; t = t->parent()) f(t);
+    return t == anchor;
+}
 
-    struct Part {
-        std::unique_ptr<btCollisionShape> shape;
-        Vector3 offset;      // in the anchor's rotated frame
-        Quaternion rotation; // relative to the anchor
-    };
-    std::vector<Part> parts;
-    std::vector<Collider*> kept;
-    for (Collider* c : colliders_) {
+bool PhysicsBody::ShapesFit(const Transform* anchor) const {
+    if (!rootShape_ || builtFrom_.size() != colliders_.size()) return false;
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        const Collider* c = colliders_[i];
+        const BuiltFrom& b = builtFrom_[i];
+        if (c->serial() != b.serial || c->shapeVersion() != b.shapeVersion) return false;
+        const Transform* t = c->transform();
+        if (!(t->lossyScale() == b.scale)) return false;
+        unsigned k = b.firstLink, end = b.firstLink + b.links;
+        bool same = true;
+        bool reached = ForEachLinkBelow(t, anchor, [&](const Transform* link) {
+            if (!same) return;
+            if (k == end) {
+                same = false;
+                return;
+            }
+            const Link& l = links_[k++];
+            same = link->localPosition() == l.position && link->localRotation() == l.rotation &&
+                   link->localScale() == l.scale;
+        });
+        if (!reached || !same || k != end) return false;
+    }
+    return true;
+}
+
+bool PhysicsBody::BuildShapes(Transform* a) {
+    ReleaseShapes();
+    builtFrom_.clear();
+    links_.clear();
+    size_t keptColliders = 0;
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        Collider* c = colliders_[i];
         Transform* t = c->transform();
-        auto shape = BuildColliderShape(c, t->lossyScale());
+        const Vector3 scale = t->lossyScale();
+        auto shape = BuildColliderShape(c, scale);
         if (!shape) {
             Log::Warning("Collider on {} has no usable shape; it is ignored", c->gameObject()->name());
             continue;
         }
-        Part p;
-        p.shape = std::move(shape);
-        p.offset = anchorRotInv * (t->TransformPoint(c->center()) - anchorPos);
-        p.rotation = anchorRotInv * t->rotation();
-        parts.push_back(std::move(p));
-        kept.push_back(c);
+        BuiltFrom from;
+        from.serial = c->serial();
+        from.shapeVersion = c->shapeVersion();
+        from.scale = scale;
+        from.firstLink = static_cast<unsigned>(links_.size());
+        ForEachLinkBelow(t, a, [this](const Transform* link) {
+            links_.push_back(Link{link->localPosition(), link->localScale(), link->localRotation()});
+        });
+        from.links = static_cast<unsigned>(links_.size()) - from.firstLink;
+        builtFrom_.push_back(from);
+        shapes_.push_back(std::move(shape));
+        colliders_[keptColliders++] = c;
     }
-    colliders_ = kept;
-    if (parts.empty()) return false;
+    colliders_.resize(keptColliders);
+    return !shapes_.empty();
+}
+
+// The shapes' places in the body, worked out from the transforms as they
+// are now, exactly as for shapes just made: a compound keeps its children's
+// frames only when they come out the same to the bit.
+void PhysicsBody::PlaceShapes(Transform* a) {
+    const Vector3 anchorPos = a->position();
+    const Quaternion anchorRotInv = a->rotation().Inverse();
+    bool samePlaces = compound_ != nullptr;
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        const Transform* t = colliders_[i]->transform();
+        const Vector3 offset = anchorRotInv * (t->TransformPoint(colliders_[i]->center()) - anchorPos);
+        const Quaternion rotation = anchorRotInv * t->rotation();
+        samePlaces = samePlaces && offset == builtFrom_[i].offset && rotation == builtFrom_[i].rotation;
+        builtFrom_[i].offset = offset;
+        builtFrom_[i].rotation = rotation;
+    }
 
     // The centre of mass sits at the volume-weighted middle of the shapes, so
     // a ragdoll limb swings about its own middle, not about its bone origin.
     Vector3 com;
     float total = 0;
-    for (auto& p : parts) {
-        float v = ShapeVolume(p.shape.get());
-        com += p.offset * v;
+    for (size_t i = 0; i < shapes_.size(); ++i) {
+        float v = ShapeVolume(shapes_[i].get());
+        com += builtFrom_[i].offset * v;
         total += v;
     }
     com = com / total;
 
-    bool single = parts.size() == 1 && std::fabs(Quaternion::Dot(parts[0].rotation, Quaternion::identity())) > 0.999999f;
+    bool single = shapes_.size() == 1 &&
+                  std::fabs(Quaternion::Dot(builtFrom_[0].rotation, Quaternion::identity())) > 0.999999f;
     if (kind_ != Kind::Rigid || single) {
         // One shape (a static or trigger body is always its collider's own
         // transform): place the object at the shape itself, no compound.
-        com = parts[0].offset;
-        rootShape_ = parts[0].shape.get();
-        shapes_.push_back(std::move(parts[0].shape));
-    } else {
-        compound_ = std::make_unique<btCompoundShape>(true, static_cast<int>(parts.size()));
-        for (auto& p : parts) {
-            btTransform local(ToBt(p.rotation), ToBt(p.offset - com));
-            compound_->addChildShape(local, p.shape.get());
-            shapes_.push_back(std::move(p.shape));
+        com = builtFrom_[0].offset;
+        compound_.reset();
+        rootShape_ = shapes_[0].get();
+    } else if (!samePlaces || !(com == com_)) {
+        compound_ = std::make_unique<btCompoundShape>(true, static_cast<int>(shapes_.size()));
+        for (size_t i = 0; i < shapes_.size(); ++i) {
+            btTransform local(ToBt(builtFrom_[i].rotation), ToBt(builtFrom_[i].offset - com));
+            compound_->addChildShape(local, shapes_[i].get());
         }
         rootShape_ = compound_.get();
     }
@@ -224,20 +292,46 @@ bool PhysicsBody::Build() {
     rootShape_->getAabb(id, mn, mx);
     btVector3 half = (mx - mn) * 0.5f;
     ccdRadius_ = std::max(kMinimumExtent, std::min({half.x(), half.y(), half.z()}));
+}
+
+void PhysicsBody::StartAnew(unsigned long serial) {
+    assert(!inWorld && deferred_ == Deferred::None && "a kept body is out of the world, caught up");
+    serial_ = serial;
+    renew_ = true;
+    needsBuild = true;
+    kinematicMoving = false;
+    jointedToDynamic = false;
+    hasMovePosition = false;
+    group = -1;
+    stepsBehind = 1;
+    stepVelocity = Vector3::zero();
+}
+
+bool PhysicsBody::Build() {
+    Transform* a = anchor();
+    if (!a || colliders_.empty()) return false;
+    if (object_) CatchUp();
+    shapesRebuilt_ = !ShapesFit(a);
+    if (shapesRebuilt_ && !BuildShapes(a)) return false;
+    PlaceShapes(a);
+    const Vector3 anchorPos = a->position();
 
     btTransform pose(ToBt(a->rotation()), ToBt(anchorPos + a->rotation() * com_));
+    // No motion state: poses go both ways through the world transform,
+    // and Bullet then skips its per-step interpolation for the body.
+    btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, rootShape_, btVector3(0, 0, 0));
+    info.m_startWorldTransform = pose;
     if (!object_) {
-        // No motion state: poses go both ways through the world transform,
-        // and Bullet then skips its per-step interpolation for the body.
-        btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, rootShape_, btVector3(0, 0, 0));
-        info.m_startWorldTransform = pose;
-        object_ = new btRigidBody(info);
+        object_ = new RenewableBody(info);
         object_->setUserPointer(this);
+    } else if (renew_) {
+        static_cast<RenewableBody*>(object_)->Renew(info);
     } else {
         object_->setCollisionShape(rootShape_);
         object_->setWorldTransform(pose);
         object_->setInterpolationWorldTransform(pose);
     }
+    renew_ = false;
     // Surface: the first collider's material speaks for the body.
     Collider* first = colliders_.front();
     object_->setFriction(first->friction());

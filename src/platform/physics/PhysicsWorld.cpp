@@ -50,7 +50,9 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <typeinfo>
 #include <unordered_set>
+#include <utility>
 
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
@@ -339,6 +341,7 @@ struct BodyGroup {
 // A box that a dynamic body or trigger may reach in the coming step.
 struct ReachBox {
     btVector3 low, high;
+    const PhysicsBody* body;
 };
 
 struct JointRecord {
@@ -346,6 +349,21 @@ struct JointRecord {
     PhysicsBody* a = nullptr;
     PhysicsBody* b = nullptr;  // null: tied to the world
 };
+
+// A constraint of type T for a joint's next connection: the one it had
+// before (kept, out of the world) built anew in place when it is of that
+// type, so that nothing of its last connection remains and no memory is
+// taken; otherwise a new one. `spare` is left null when it was used.
+template <class T, class... Args>
+T* NewConstraint(btTypedConstraint*& spare, Args&&... args) {
+    if (spare && typeid(*spare) == typeid(T)) {
+        T* c = static_cast<T*>(spare);
+        spare = nullptr;
+        c->~T();
+        return new (c) T(std::forward<Args>(args)...);
+    }
+    return new T(std::forward<Args>(args)...);
+}
 
 }  // namespace
 
@@ -359,6 +377,7 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
         gCalculateCombinedRestitutionCallback = &AverageRestitution;
         gContactAddedCallback = &AdjustInternalEdges;
         for (auto& row : layerCollides) row = ~0u;
+        wakeCandidates.reserve(64);
     }
 
     ~Impl() override {
@@ -368,6 +387,21 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
             joint->connected_ = false;
         }
         jointRecords.clear();
+        for (auto& [joint, rec] : keptJoints) {
+            delete rec.constraint;
+            if (joint->keptIn_ == owner) joint->keptIn_ = nullptr;
+        }
+        keptJoints.clear();
+        for (auto& b : kept) {
+            if (b->kind() == PhysicsBody::Kind::Rigid) {
+                b->rigidbody()->kept_ = nullptr;
+                b->rigidbody()->keptIn_ = nullptr;
+            } else if (!b->colliders().empty()) {
+                b->colliders().front()->kept_ = nullptr;
+                b->colliders().front()->keptIn_ = nullptr;
+            }
+        }
+        kept.clear();
         for (auto& b : bodies) {
             if (b->inWorld) world.removeRigidBody(b->object());
             b->inWorld = false;
@@ -416,10 +450,14 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
 
     void AddToWorld(PhysicsBody* b);
     void RemoveFromWorld(PhysicsBody* b);
-    void DisconnectJoint(Joint* j, std::map<Joint*, JointRecord>::iterator it);
+    void DisconnectJoint(Joint* j, std::map<Joint*, JointRecord>::iterator it, bool keep);
     void DisconnectJointsOf(const PhysicsBody* b);
     void DestroyBody(PhysicsBody* b);
-    void DetachCollider(Collider* c);
+    void KeepBody(PhysicsBody* b);
+    std::unique_ptr<PhysicsBody> TakeKept(PhysicsBody* b);
+    void DropKeptJoint(Joint* j);
+    void DetachCollider(Collider* c, bool keep);
+    bool ReachesGroup(const PhysicsBody* reacher, const BodyGroup& g) const;
     void ErasePairsOf(const Collider* c);
     void AssignCollider(Collider* c);
     void BuildBody(PhysicsBody* b, const Vector3& gravity);
@@ -449,6 +487,10 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
     KinematicByHandWorld world{&dispatcher, &broadphase, &solver, &config};
 
     std::vector<std::unique_ptr<PhysicsBody>> bodies;  // parents before children for write-back
+    // Bodies whose owners left the simulation without going (inactive or
+    // disabled), kept with their Bullet objects and shapes for their return
+    // (each knows its slot here).
+    std::vector<std::unique_ptr<PhysicsBody>> kept;
     bool orderDirty = false;
     std::vector<Rigidbody*> rigidbodies;
     std::vector<Collider*> colliders;
@@ -456,6 +498,10 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
     std::vector<Collider*> spareAssign;  // the buffer Flush swaps in
     std::vector<Joint*> joints;
     std::map<Joint*, JointRecord> jointRecords;
+    // Constraints of joints that let go (a body left, the joint left or
+    // changed), out of the world: the joint's next connection builds its
+    // constraint anew in the same memory, and moves the map's node back.
+    std::map<Joint*, JointRecord> keptJoints;
     bool jointedToDynamicStale = true;  // joints, membership or kinematic switches since the last look
     std::vector<BodyGroup> groups;
     size_t groupCount = 0;  // the live entries of groups (the rest keep their capacity)
@@ -486,9 +532,8 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
     std::vector<PairEvent> events;
     std::vector<Ref<Behaviour>> receivers;
     std::vector<PhysicsBody*> written;
-    // Scratch lists of WakeNeighbours.
+    // Scratch list of WakeNeighbours (a body touches a few others at most).
     std::vector<const btCollisionObject*> wakeCandidates;
-    std::vector<const btCollisionObject*> liveObjects;
     bool delivering = false;
 };
 
@@ -566,16 +611,17 @@ void PhysicsWorld::Impl::WakeNeighbours(const PhysicsBody* b) {
     }
     if (wakeCandidates.empty()) return;
     // Only wake objects still in the world: a manifold may name one that
-    // is being replaced in this same step, so a pointer is looked up before
-    // it is followed. The lists keep their capacity: a level change removes
-    // hundreds of bodies and builds nothing for it.
-    liveObjects.clear();
+    // is being replaced in this same step, so a pointer is found among the
+    // world's objects before it is followed. The candidates are few and
+    // keep their list's capacity: a level change removes hundreds of bodies
+    // and builds nothing for it.
+    std::sort(wakeCandidates.begin(), wakeCandidates.end());
     const auto& objects = world.getCollisionObjectArray();
-    for (int i = 0; i < objects.size(); ++i) liveObjects.push_back(objects[i]);
-    std::sort(liveObjects.begin(), liveObjects.end());
-    for (const btCollisionObject* other : wakeCandidates) {
-        if (std::binary_search(liveObjects.begin(), liveObjects.end(), other) && !other->isStaticOrKinematicObject())
-            const_cast<btCollisionObject*>(other)->activate(true);
+    for (int i = 0; i < objects.size(); ++i) {
+        btCollisionObject* other = objects[i];
+        if (!other->isStaticOrKinematicObject() &&
+            std::binary_search(wakeCandidates.begin(), wakeCandidates.end(), other))
+            other->activate(true);
     }
 }
 
@@ -591,13 +637,18 @@ void PhysicsWorld::Impl::RemoveFromWorld(PhysicsBody* b) {
     w.jointedToDynamicStale = true;
 }
 
-void PhysicsWorld::Impl::DisconnectJoint(Joint* j, std::map<Joint*, JointRecord>::iterator it) {
+void PhysicsWorld::Impl::DisconnectJoint(Joint* j, std::map<Joint*, JointRecord>::iterator it, bool keep) {
     Impl& w = *this;
     it->second.a->Activate();
     if (it->second.b) it->second.b->Activate();
     w.world.removeConstraint(it->second.constraint);
-    delete it->second.constraint;
-    w.jointRecords.erase(it);
+    if (keep) {
+        auto placed = w.keptJoints.insert(w.jointRecords.extract(it));
+        if (!placed.inserted) delete placed.node.mapped().constraint;
+    } else {
+        delete it->second.constraint;
+        w.jointRecords.erase(it);
+    }
     w.jointedToDynamicStale = true;
     j->connected_ = false;
     w.dirty = true;  // reconnect when both bodies are back
@@ -607,7 +658,7 @@ void PhysicsWorld::Impl::DisconnectJointsOf(const PhysicsBody* b) {
     Impl& w = *this;
     for (auto it = w.jointRecords.begin(); it != w.jointRecords.end();) {
         auto next = std::next(it);
-        if (it->second.a == b || it->second.b == b) w.DisconnectJoint(it->first, it);
+        if (it->second.a == b || it->second.b == b) w.DisconnectJoint(it->first, it, true);
         it = next;
     }
 }
@@ -621,11 +672,70 @@ void PhysicsWorld::Impl::DestroyBody(PhysicsBody* b) {
     w.bodies.erase(it);
 }
 
+void PhysicsWorld::Impl::KeepBody(PhysicsBody* b) {
+    Impl& w = *this;
+    w.DisconnectJointsOf(b);
+    w.RemoveFromWorld(b);
+    auto it = std::find_if(w.bodies.begin(), w.bodies.end(), [b](auto& p) { return p.get() == b; });
+    assert(it != w.bodies.end());
+    b->keptSlot = static_cast<int>(w.kept.size());
+    w.kept.push_back(std::move(*it));
+    w.bodies.erase(it);
+}
+
+std::unique_ptr<PhysicsBody> PhysicsWorld::Impl::TakeKept(PhysicsBody* b) {
+    Impl& w = *this;
+    size_t slot = static_cast<size_t>(b->keptSlot);
+    assert(slot < w.kept.size() && w.kept[slot].get() == b);
+    std::unique_ptr<PhysicsBody> out = std::move(w.kept[slot]);
+    if (slot + 1 != w.kept.size()) {
+        w.kept[slot] = std::move(w.kept.back());
+        w.kept[slot]->keptSlot = static_cast<int>(slot);
+    }
+    w.kept.pop_back();
+    out->keptSlot = -1;
+    return out;
+}
+
+void PhysicsWorld::Impl::DropKeptJoint(Joint* j) {
+    auto it = keptJoints.find(j);
+    if (it == keptJoints.end()) return;
+    delete it->second.constraint;
+    keptJoints.erase(it);
+}
+
+void PhysicsWorld::ForgetKept(Rigidbody* rb) {
+    if (rb->kept_) impl_->TakeKept(rb->kept_).reset();
+    rb->kept_ = nullptr;
+    rb->keptIn_ = nullptr;
+}
+
+void PhysicsWorld::ForgetKept(Collider* c) {
+    if (c->kept_) impl_->TakeKept(c->kept_).reset();
+    c->kept_ = nullptr;
+    c->keptIn_ = nullptr;
+}
+
+void PhysicsWorld::ForgetKept(Joint* j) {
+    impl_->DropKeptJoint(j);
+    j->keptIn_ = nullptr;
+}
+
 
 void PhysicsWorld::AddRigidbody(Rigidbody* rb) {
     Impl& w = *impl_;
     assert(!rb->body_);
-    auto body = std::make_unique<PhysicsBody>(PhysicsBody::Kind::Rigid, rb, w.nextBodySerial++);
+    if (rb->keptIn_ && rb->keptIn_ != this) rb->keptIn_->ForgetKept(rb);
+    std::unique_ptr<PhysicsBody> body;
+    if (rb->kept_) {
+        // Back from a rest out of the world: the same body, as if new.
+        body = w.TakeKept(rb->kept_);
+        body->StartAnew(w.nextBodySerial++);
+        rb->kept_ = nullptr;
+        rb->keptIn_ = nullptr;
+    } else {
+        body = std::make_unique<PhysicsBody>(PhysicsBody::Kind::Rigid, rb, w.nextBodySerial++);
+    }
     body->worldBodies = &w.bodies;
     rb->body_ = body.get();
     rb->world_ = this;
@@ -640,7 +750,7 @@ void PhysicsWorld::AddRigidbody(Rigidbody* rb) {
     w.dirty = true;
 }
 
-void PhysicsWorld::RemoveRigidbody(Rigidbody* rb) {
+void PhysicsWorld::RemoveRigidbody(Rigidbody* rb, bool keep) {
     Impl& w = *impl_;
     PhysicsBody* b = rb->body_;
     if (!b) return;
@@ -660,7 +770,15 @@ void PhysicsWorld::RemoveRigidbody(Rigidbody* rb) {
             w.pendingAssign.push_back(c);
         }
     rb->body_ = nullptr;
-    w.DestroyBody(b);
+    if (keep) {
+        // Its colliders join it again (or not) when it comes back.
+        b->colliders().clear();
+        w.KeepBody(b);
+        rb->kept_ = b;
+        rb->keptIn_ = this;
+    } else {
+        w.DestroyBody(b);
+    }
     std::erase(w.rigidbodies, rb);
     w.dirty = true;
 }
@@ -674,16 +792,23 @@ void PhysicsWorld::AddCollider(Collider* c) {
 }
 
 
-void PhysicsWorld::Impl::DetachCollider(Collider* c) {
+void PhysicsWorld::Impl::DetachCollider(Collider* c, bool keep) {
     Impl& w = *this;
     PhysicsBody* b = c->body_;
     if (!b) return;
     c->body_ = nullptr;
-    std::erase(b->colliders(), c);
     if (b->kind() == PhysicsBody::Kind::Rigid) {
+        std::erase(b->colliders(), c);
         b->needsBuild = true;
         w.dirty = true;
+    } else if (keep) {
+        // A body of its own: kept with the collider on it, for its return.
+        b->set_rigidbody(nullptr);
+        w.KeepBody(b);
+        c->kept_ = b;
+        c->keptIn_ = owner;
     } else {
+        std::erase(b->colliders(), c);
         w.DestroyBody(b);
     }
 }
@@ -701,9 +826,9 @@ void PhysicsWorld::Impl::ErasePairsOf(const Collider* c) {
 }
 
 
-void PhysicsWorld::RemoveCollider(Collider* c) {
+void PhysicsWorld::RemoveCollider(Collider* c, bool keep) {
     Impl& w = *impl_;
-    w.DetachCollider(c);
+    w.DetachCollider(c, keep);
     std::erase(w.colliders, c);
     std::erase(w.pendingAssign, c);
     w.ErasePairsOf(c);
@@ -727,15 +852,20 @@ void PhysicsWorld::ColliderChanged(Collider* c) {
 }
 
 void PhysicsWorld::AddJoint(Joint* j) {
+    // A constraint kept here stays for its next connection.
+    if (j->keptIn_ && j->keptIn_ != this) j->keptIn_->ForgetKept(j);
+    j->keptIn_ = nullptr;
     j->world_ = this;
     impl_->joints.push_back(j);
     impl_->dirty = true;
 }
 
-void PhysicsWorld::RemoveJoint(Joint* j) {
+void PhysicsWorld::RemoveJoint(Joint* j, bool keep) {
     Impl& w = *impl_;
     auto it = w.jointRecords.find(j);
-    if (it != w.jointRecords.end()) w.DisconnectJoint(j, it);
+    if (it != w.jointRecords.end()) w.DisconnectJoint(j, it, keep);
+    if (!keep) w.DropKeptJoint(j);
+    else if (w.keptJoints.count(j)) j->keptIn_ = this;
     std::erase(w.joints, j);
     j->world_ = nullptr;
 }
@@ -743,7 +873,7 @@ void PhysicsWorld::RemoveJoint(Joint* j) {
 void PhysicsWorld::JointChanged(Joint* j) {
     Impl& w = *impl_;
     auto it = w.jointRecords.find(j);
-    if (it != w.jointRecords.end()) w.DisconnectJoint(j, it);
+    if (it != w.jointRecords.end()) w.DisconnectJoint(j, it, true);
     w.dirty = true;
 }
 
@@ -781,12 +911,13 @@ void PhysicsWorld::Impl::AssignCollider(Collider* c) {
     PhysicsBody* current = c->body_;
     if (owner && !owner->body_) {
         // Its Rigidbody is disabled: the collider rests with it.
-        w.DetachCollider(c);
+        w.DetachCollider(c, false);
         return;
     }
     if (owner && !c->isTrigger()) {
         if (current == owner->body_) return;
-        w.DetachCollider(c);
+        w.DetachCollider(c, false);
+        if (c->kept_) c->keptIn_->ForgetKept(c);
         auto& list = owner->body_->colliders();
         list.insert(std::upper_bound(list.begin(), list.end(), c,
                                      [](Collider* x, Collider* y) { return x->serial() < y->serial(); }),
@@ -797,10 +928,21 @@ void PhysicsWorld::Impl::AssignCollider(Collider* c) {
     }
     PhysicsBody::Kind kind = c->isTrigger() ? PhysicsBody::Kind::Trigger : PhysicsBody::Kind::Static;
     if (current && current->kind() == kind && current->rigidbody() == owner) return;
-    w.DetachCollider(c);
-    auto body = std::make_unique<PhysicsBody>(kind, owner, w.nextBodySerial++);
+    w.DetachCollider(c, false);
+    if (c->kept_ && (c->keptIn_ != this->owner || c->kept_->kind() != kind)) c->keptIn_->ForgetKept(c);
+    std::unique_ptr<PhysicsBody> body;
+    if (c->kept_) {
+        // Back from a rest out of the world: the same body, as if new.
+        body = w.TakeKept(c->kept_);
+        body->StartAnew(w.nextBodySerial++);
+        body->set_rigidbody(owner);
+        c->kept_ = nullptr;
+        c->keptIn_ = nullptr;
+    } else {
+        body = std::make_unique<PhysicsBody>(kind, owner, w.nextBodySerial++);
+        body->colliders().push_back(c);
+    }
     body->worldBodies = &w.bodies;
-    body->colliders().push_back(c);
     body->depth = DepthOf(c->transform());
     c->body_ = body.get();
     w.bodies.push_back(std::move(body));
@@ -872,6 +1014,8 @@ void PhysicsWorld::Impl::ConnectJoint(Joint* j) {
         fb = btTransform(ToBt(j->frameRotB_), ToBt(j->framePosB_ - comB));
     }
 
+    auto keptRecord = w.keptJoints.find(j);
+    btTypedConstraint* spare = keptRecord != w.keptJoints.end() ? keptRecord->second.constraint : nullptr;
     btTypedConstraint* constraint = nullptr;
     if (auto* cj = dynamic_cast<CharacterJoint*>(j)) {
         // Bullet's twist span is symmetric: turn frame A to the middle of
@@ -880,24 +1024,32 @@ void PhysicsWorld::Impl::ConnectJoint(Joint* j) {
         float high = std::max(cj->lowTwistLimit(), cj->highTwistLimit());
         float mid = (low + high) * 0.5f * Mathf::Deg2Rad;
         fa.setBasis(fa.getBasis() * btMatrix3x3(btQuaternion(btVector3(1, 0, 0), mid)));
-        btConeTwistConstraint* cone = b ? new btConeTwistConstraint(*a->object(), *b->object(), fa, fb)
-                                        : new btConeTwistConstraint(*a->object(), fa);
+        btConeTwistConstraint* cone = b ? NewConstraint<btConeTwistConstraint>(spare, *a->object(), *b->object(), fa, fb)
+                                        : NewConstraint<btConeTwistConstraint>(spare, *a->object(), fa);
         cone->setLimit(std::max(0.0f, cj->swing1Limit()) * Mathf::Deg2Rad,
                        std::max(0.0f, cj->swing2Limit()) * Mathf::Deg2Rad, (high - low) * 0.5f * Mathf::Deg2Rad);
         constraint = cone;
     } else if (auto* hj = dynamic_cast<HingeJoint*>(j)) {
-        btHingeConstraint* hinge = b ? new btHingeConstraint(*a->object(), *b->object(), fa, fb)
-                                     : new btHingeConstraint(*a->object(), fa);
+        btHingeConstraint* hinge = b ? NewConstraint<btHingeConstraint>(spare, *a->object(), *b->object(), fa, fb)
+                                     : NewConstraint<btHingeConstraint>(spare, *a->object(), fa);
         if (hj->useLimits())
             hinge->setLimit(hj->limits().min * Mathf::Deg2Rad, hj->limits().max * Mathf::Deg2Rad);
         constraint = hinge;
     }
     if (!constraint) return;
+    // A kept constraint of another type is of no use.
+    delete spare;
     // The solver reads both poses from this step on.
     a->CatchUp();
     if (b) b->CatchUp();
     w.world.addConstraint(constraint, !j->enableCollision());
-    w.jointRecords[j] = JointRecord{constraint, a, b};
+    if (keptRecord != w.keptJoints.end()) {
+        auto node = w.keptJoints.extract(keptRecord);
+        node.mapped() = JointRecord{constraint, a, b};
+        w.jointRecords.insert(std::move(node));
+    } else {
+        w.jointRecords[j] = JointRecord{constraint, a, b};
+    }
     w.jointedToDynamicStale = true;
     j->connected_ = true;
     // Pairs found before the joint existed would keep stale contacts.
@@ -927,7 +1079,9 @@ void PhysicsWorld::Flush() {
             if (!j->connected_) w.ConnectJoint(j);
     }
     if (w.orderDirty) {
-        std::stable_sort(w.bodies.begin(), w.bodies.end(), [](auto& x, auto& y) {
+        // Serials are never shared, so the order is total and std::sort
+        // gives what a stable sort would, without a buffer of its own.
+        std::sort(w.bodies.begin(), w.bodies.end(), [](auto& x, auto& y) {
             return x->depth != y->depth ? x->depth < y->depth : x->serial() < y->serial();
         });
         w.orderDirty = false;
@@ -1016,7 +1170,7 @@ void PhysicsWorld::Impl::ChooseRestingGroups(float dt) {
     for (PhysicsBody* b : reachers) {
         const btBroadphaseProxy* proxy = b->object()->getBroadphaseHandle();
         if (!proxy) continue;
-        ReachBox r{proxy->m_aabbMin, proxy->m_aabbMax};
+        ReachBox r{proxy->m_aabbMin, proxy->m_aabbMax, b};
         // Moved from code since the last step: its box at the new pose too.
         if (Transform* t = b->anchor(); t && t->version() != b->syncedVersion) {
             Vector3 mn, mx;
@@ -1051,7 +1205,7 @@ void PhysicsWorld::Impl::ChooseRestingGroups(float dt) {
         for (size_t i = 0; rest && i < reach.size(); ++i) {
             const ReachBox& r = reach[i];
             if (r.low.x() <= g.high.x() && r.high.x() >= g.low.x() && r.low.y() <= g.high.y() && r.high.y() >= g.low.y() &&
-                r.low.z() <= g.high.z() && r.high.z() >= g.low.z())
+                r.low.z() <= g.high.z() && r.high.z() >= g.low.z() && ReachesGroup(r.body, g))
                 rest = false;
         }
         if (rest && !g.resting) {
@@ -1062,6 +1216,16 @@ void PhysicsWorld::Impl::ChooseRestingGroups(float dt) {
             g.resting = false;
         }
     }
+}
+
+// Whether the body could ever meet a member of the set: the broadphase's
+// own filter (kinds, layers, ignored pairs) admits a pair of them. One that
+// never could (a trigger only the ball sets off, on a layer the parts do
+// not meet) may come as near as it likes.
+bool PhysicsWorld::Impl::ReachesGroup(const PhysicsBody* reacher, const BodyGroup& g) const {
+    for (const PhysicsBody* m : g.members)
+        if (PairWanted(reacher, m)) return true;
+    return false;
 }
 
 // A resting set back in the world now (outside a step): each body at its

@@ -26,21 +26,23 @@ bool ParseDetection(const std::string& s, CollisionDetectionMode& out) {
 
 Rigidbody::Rigidbody() = default;
 
-Rigidbody::~Rigidbody() { Leave(); }
+Rigidbody::~Rigidbody() { Leave(false); }
 
 void Rigidbody::OnOwnerActivated() { Join(); }
-void Rigidbody::OnOwnerDeactivated() { Leave(); }
-void Rigidbody::OnComponentDestroyed() { Leave(); }
+void Rigidbody::OnOwnerDeactivated() { Leave(true); }
+void Rigidbody::OnComponentDestroyed() { Leave(false); }
 
 void Rigidbody::Join() {
     if (world_ || !enabled_) return;
     PhysicsWorld::Get()->AddRigidbody(this);
 }
 
-void Rigidbody::Leave() {
-    if (!world_) return;
-    world_->RemoveRigidbody(this);
-    world_ = nullptr;
+void Rigidbody::Leave(bool keep) {
+    if (world_) {
+        world_->RemoveRigidbody(this, keep);
+        world_ = nullptr;
+    }
+    if (!keep && keptIn_) keptIn_->ForgetKept(this);
 }
 
 void Rigidbody::Load(const ComponentReader& r) {
@@ -64,7 +66,7 @@ void Rigidbody::set_enabled(bool value) {
     enabled_ = value;
     if (!gameObject() || !gameObject()->activeInHierarchy()) return;
     if (value) Join();
-    else Leave();
+    else Leave(true);
 }
 
 namespace {

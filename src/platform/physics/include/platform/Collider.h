@@ -79,7 +79,8 @@ private:
     friend class PhysicsWorld;
     friend class PhysicsBody;
     void Join();
-    void Leave();
+    // `keep`: it only leaves for a while (see Rigidbody::Leave).
+    void Leave(bool keep);
 
     bool isTrigger_ = false;
     bool enabled_ = true;
@@ -91,6 +92,10 @@ private:
     unsigned shapeVersion_ = 1;
     PhysicsWorld* world_ = nullptr;
     PhysicsBody* body_ = nullptr;
+    // Out of the simulation: the body of its own (static or trigger), kept
+    // by that world.
+    PhysicsWorld* keptIn_ = nullptr;
+    PhysicsBody* kept_ = nullptr;
 };
 
 }  // namespace orvo

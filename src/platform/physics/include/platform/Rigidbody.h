@@ -8,7 +8,9 @@
 // kinematic ragdoll parts follow the bones that carry them and push dynamic
 // bodies they meet. An inactive object, or a disabled Rigidbody, takes no
 // part in the simulation; activating it again restores it where its
-// transform is, with the velocity it had.
+// transform is, with the velocity it had (its engine body waits out of the
+// world meanwhile and comes back as a new one would be: no forces, contacts
+// or sleep of its last spell remain).
 #include "platform/Component.h"
 #include "platform/Quaternion.h"
 #include "platform/Vector3.h"
@@ -88,7 +90,9 @@ private:
     friend class PhysicsWorld;
     friend class PhysicsBody;
     void Join();
-    void Leave();
+    // `keep`: it only leaves for a while (its object is deactivated or it
+    // is disabled), and its body waits for it out of the world.
+    void Leave(bool keep);
 
     float mass_ = 1.0f;
     float drag_ = 0.0f;
@@ -103,6 +107,9 @@ private:
     Vector3 angularVelocity_;
     PhysicsWorld* world_ = nullptr;
     PhysicsBody* body_ = nullptr;
+    // Out of the simulation: its body, kept by that world.
+    PhysicsWorld* keptIn_ = nullptr;
+    PhysicsBody* kept_ = nullptr;
 };
 
 }  // namespace orvo

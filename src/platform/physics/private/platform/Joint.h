@@ -69,6 +69,9 @@ private:
     bool connected_ = false;
     bool warnedPath_ = false;
     PhysicsWorld* world_ = nullptr;
+    // Out of the simulation with a constraint kept by that world.
+    PhysicsWorld* keptIn_ = nullptr;
+    void Leave(bool keep);
     // The joint frame in each body's object space (rotated, unscaled),
     // captured at the first connection so that later reconnections keep the
     // authored rest pose. For a joint to the world, frameB is in world space.

@@ -42,6 +42,15 @@ public:
     static void operator delete(void* block, std::size_t bytes) noexcept { RecycledMemory::Give(block, bytes); }
 
     Kind kind() const { return kind_; }
+    // A body whose owner left the simulation (an inactive object, a
+    // disabled component) is kept, out of the world, with its Bullet object
+    // and shapes: a pooled object comes back every level and should build
+    // nothing. StartAnew readies it for its next life under a new serial:
+    // nothing of the last one (motion, forces, sleep, deferred moves)
+    // reaches it, and its next Build renews the Bullet object to what a new
+    // one would be, keeping the shapes only where they still fit.
+    void StartAnew(unsigned long serial);
+    int keptSlot = -1;  // its index in the world's list of kept bodies
     // Rigid: the body's Rigidbody. Trigger: the Rigidbody it belongs to, or null.
     Rigidbody* rigidbody() const { return rigidbody_; }
     void set_rigidbody(Rigidbody* rb) { rigidbody_ = rb; }
@@ -71,9 +80,13 @@ public:
     bool hasRigidbody() const { return rigidbody_ != nullptr; }
 
     // (Re)builds the shapes from the colliders at the transforms' current
-    // poses and scales, and the Bullet object when there is none yet. False
-    // when there is nothing to collide with (no collider).
+    // poses and scales (unless the ones it has were built from the very same
+    // colliders, settings, scales and poses relative to the body), and the
+    // Bullet object when there is none yet. False when there is nothing to
+    // collide with (no collider).
     bool Build();
+    // Whether the last Build made new shapes (for tests and benchmarks).
+    bool shapesRebuilt() const { return shapesRebuilt_; }
     // Applies the Rigidbody's mass, drag, gravity, kinematic and CCD settings
     // to the Bullet object (it must be out of the world for a kinematic switch).
     void ApplySettings(const Vector3& worldGravity);
@@ -149,7 +162,32 @@ public:
 private:
     Transform* ColliderAnchor() const;
     std::unique_ptr<btCollisionShape> BuildColliderShape(Collider* c, const Vector3& scale);
+    bool BuildShapes(Transform* anchor);
+    void PlaceShapes(Transform* anchor);
+    bool ShapesFit(const Transform* anchor) const;
     void ReleaseShapes();
+
+    // What each shape was built from: the collider, its settings and scale,
+    // and the local poses of the transforms from its object up to the
+    // anchor (none for a collider on the anchor's own object), which make
+    // its pose relative to the body wherever the body stands; and where it
+    // was last placed in the body.
+    struct BuiltFrom {
+        unsigned long serial;
+        unsigned shapeVersion;
+        Vector3 scale;
+        Vector3 offset;       // in the anchor's rotated frame
+        Quaternion rotation;  // relative to the anchor
+        unsigned firstLink, links;
+    };
+    struct Link {
+        Vector3 position, scale;
+        Quaternion rotation;
+    };
+    std::vector<BuiltFrom> builtFrom_;
+    std::vector<Link> links_;
+    bool renew_ = false;
+    bool shapesRebuilt_ = false;
 
     Kind kind_;
     Rigidbody* rigidbody_;

@@ -47,13 +47,20 @@ public:
     // statics and rigid bodies (dimmer while asleep) each in their colour.
     void DrawColliderOutlines(DebugDraw& draw) const;
 
-    // Membership, called by the components.
+    // Membership, called by the components. A component that leaves
+    // without going (`keep`: its object is deactivated or it is disabled)
+    // has its body or constraint kept out of the world for its return: a
+    // pooled object comes back with the Bullet objects it had, as good as
+    // new. ForgetKept lets go of them when the component goes.
     void AddRigidbody(Rigidbody* rb);
-    void RemoveRigidbody(Rigidbody* rb);
+    void RemoveRigidbody(Rigidbody* rb, bool keep);
     void AddCollider(Collider* c);
-    void RemoveCollider(Collider* c);
+    void RemoveCollider(Collider* c, bool keep);
     void AddJoint(Joint* j);
-    void RemoveJoint(Joint* j);
+    void RemoveJoint(Joint* j, bool keep);
+    void ForgetKept(Rigidbody* rb);
+    void ForgetKept(Collider* c);
+    void ForgetKept(Joint* j);
     // A collider's shape, trigger flag or material changed.
     void ColliderChanged(Collider* c);
     // A Rigidbody setting changed (kinematic switches re-add the body).
