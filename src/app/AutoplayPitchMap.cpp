@@ -159,8 +159,13 @@ bool AutoplayPitchMap::Build(const GameObject* layout, const GameObject* goal) {
     ComputeClearance();
     FindJumps();
     baseStep_.assign(cells_.size(), 0.0f);
+    maxBaseStep_ = 0.0f;
     for (size_t i = 0; i < cells_.size(); ++i)
-        if (cells_[i] == Cell::Ground) baseStep_[i] = EdgeCost(static_cast<int>(i));
+        if (cells_[i] == Cell::Ground) {
+            baseStep_[i] = EdgeCost(static_cast<int>(i));
+            maxBaseStep_ = std::max(maxBaseStep_, baseStep_[i]);
+        }
+    for (int dir = 0; dir < 8; ++dir) offset_[dir] = kDirZ[dir] * width_ + kDirX[dir];
     Plan({});
     // A jump that brings the ball no nearer the goal only ever served to
     // flee an AI player, back over a gap it has already crossed.
@@ -314,6 +319,8 @@ bool AutoplayPitchMap::SquareToRamp(int ix, int iz, int dir) const {
 }
 
 void AutoplayPitchMap::IndexJumps() {
+    maxJumpLength_ = 0.0f;
+    for (const Jump& jump : jumps_) maxJumpLength_ = std::max(maxJumpLength_, jump.length);
     jumpsFrom_.assign(cells_.size(), {});
     for (size_t j = 0; j < jumps_.size(); ++j) jumpsFrom_[jumps_[j].from].push_back(static_cast<int>(j));
     // Landing cells' jumps in one list, in the order of jumps_: the planner
@@ -374,6 +381,7 @@ void AutoplayPitchMap::PlanTo(const std::vector<Hazard>& hazards, const Vector3&
 
 void AutoplayPitchMap::Solve(const std::vector<Hazard>& hazards, int from) {
     ++solves_;
+    hazardCount_ = hazards.size();
     // The edge term of every ground cell is fixed for the layout; only the
     // cells near an AI player pay more.
     stepCost_ = baseStep_;
@@ -389,9 +397,97 @@ void AutoplayPitchMap::Solve(const std::vector<Hazard>& hazards, int from) {
                 stepCost_[i] += HazardCost(CentreOf(i), h);
             }
     }
-    const std::vector<float>& step = stepCost_;
-
     cost_.assign(cells_.size(), kUnreachable);
+    if (!SearchBuckets(from)) {
+        cost_.assign(cells_.size(), kUnreachable);
+        SearchRadix(from);
+    }
+}
+
+namespace {
+// Costs below this tell a unit apart after any step: the bucket queue's
+// order holds.
+constexpr float kBucketCeiling = 4194304.0f;  // 2^22
+}  // namespace
+
+bool AutoplayPitchMap::SearchBuckets(int from) {
+    // Every step costs at least one unit (a cell's step cost is at least
+    // one, a jump more), so a cell taken from the bucket of its cost's
+    // whole units only ever lowers cells in later buckets: within a bucket
+    // the order makes no difference, and every cell's cost is final when
+    // its bucket comes. A ring as long as the costliest step keeps them.
+    const float* step = stepCost_.data();
+    float* cost = cost_.data();
+    const unsigned char* links = links_.data();
+    float maxStep = maxBaseStep_ + kHazardHardPenalty * static_cast<float>(hazardCount_);
+    float widest = std::max(1.4142f * maxStep, maxJumpLength_ + kJumpPenalty + maxStep);
+    size_t ring = 64;
+    while (static_cast<float>(ring) < widest + 4.0f) ring *= 2;
+    if (ring_.size() < ring) ring_.resize(ring);
+    const size_t mask = ring - 1;
+    size_t open = 0;
+    for (int i : targetCells_) {
+        cost[i] = 0.0f;
+        ring_[0].push_back({0.0f, i});
+        ++open;
+    }
+    bool ok = true;
+    auto push = [&](float c, int cell) {
+        if (!(c < kBucketCeiling)) ok = false;
+        ring_[static_cast<size_t>(c) & mask].push_back({c, cell});
+        ++open;
+    };
+    const float diagonalHalf = 1.4142f * 0.5f;
+    const float straightHalf = 1.0f * 0.5f;
+    // Cells costlier than the ball's own (with a margin for a step back)
+    // are not on its way: the search ends there.
+    float limit = kUnreachable;
+    size_t at = 0;
+    bool done = false;
+    while (open > 0 && ok && !done) {
+        std::vector<Item>& bucket = ring_[at & mask];
+        while (!bucket.empty()) {
+            auto [c, cell] = bucket.back();
+            bucket.pop_back();
+            --open;
+            if (c > cost[cell]) continue;
+            if (c > limit) continue;  // the rest of this bucket may still be within it
+            if (cell == from) limit = c * kSearchBeyond + kSearchMargin;
+            unsigned ls = links[cell];
+            const float here = step[cell];
+            while (ls) {
+                int dir = std::countr_zero(ls);
+                ls &= ls - 1;
+                int n = cell + offset_[dir];
+                float nc = c + (dir >= 4 ? diagonalHalf : straightHalf) * (step[n] + here);
+                if (nc < cost[n]) {
+                    cost[n] = nc;
+                    push(nc, n);
+                }
+            }
+            for (int k = jumpsToStart_[cell]; k < jumpsToStart_[cell + 1]; ++k) {
+                const Jump& jump = jumps_[jumpsTo_[k]];
+                float nc = c + jump.length + kJumpPenalty + step[jump.from];
+                if (nc < cost[jump.from]) {
+                    cost[jump.from] = nc;
+                    push(nc, jump.from);
+                }
+            }
+        }
+        // A bucket wholly past the limit ends the search.
+        ++at;
+        if (static_cast<float>(at) > limit) done = true;
+    }
+    // Clear what is left for the next search.
+    for (size_t i = 0; open > 0 && i < ring; ++i) {
+        open -= ring_[i].size();
+        ring_[i].clear();
+    }
+    return ok;
+}
+
+void AutoplayPitchMap::SearchRadix(int from) {
+    const std::vector<float>& step = stepCost_;
     // The costs only ever grow from the last one taken, so the open cells
     // are kept in buckets by the highest bit their cost differs from it in
     // (a radix heap): far cheaper than a binary heap, and which of two

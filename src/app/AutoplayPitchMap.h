@@ -117,6 +117,11 @@ private:
     float EdgeCost(int cell) const;
     static float HazardCost(const orvo::Vector3& p, const Hazard& h);
     void Solve(const std::vector<Hazard>& hazards, int from);
+    // The search over the step costs from the target cells; the bucket
+    // queue is false (and leaves nothing) when a cost grows past what its
+    // buckets tell apart, and the radix heap then searches instead.
+    bool SearchBuckets(int from);
+    void SearchRadix(int from);
     void ComputeClearance();
     void ComputeLinks();
     void ComputeFreeFloor();
@@ -141,7 +146,13 @@ private:
     // step up a ramp's side, no corner cut).
     std::vector<unsigned char> links_;
     using Item = std::pair<float, int>;
-    std::vector<Item> open_[33];  // the planner's buckets, by bit
+    std::vector<Item> open_[33];  // the radix heap's buckets, by bit
+    // The bucket queue's, one per unit of cost, in a ring.
+    std::vector<std::vector<Item>> ring_;
+    int offset_[8] = {};  // a neighbour's index less the cell's, per direction
+    float maxBaseStep_ = 0;
+    float maxJumpLength_ = 0;
+    size_t hazardCount_ = 0;  // of the plan under way
     std::vector<float> cost_;
     std::vector<float> baseStep_;  // the edge term alone, fixed per layout
     std::vector<float> stepCost_;  // of the last Plan
