@@ -255,6 +255,35 @@ void Play(std::vector<AutoplayDefenders::Defender>& ds, Vector3* p, Vector3* v, 
     out->closest = std::sqrt(closest2);
 }
 
+// Play for the legs at once, step by step: each leg just as Play would
+// play it alone from its own start.
+template <typename Scored>
+void PlaySideBySide(AutoplayDefenders::SecondLeg* legs, size_t count, float t0, float seconds, Scored scored) {
+    float ease = std::min(1.0f, kStep / kEase);
+    size_t playing = count;
+    for (float t = 0.0f; t < seconds && playing > 0; t += kStep) {
+        for (size_t k = 0; k < count; ++k) {
+            AutoplayDefenders::SecondLeg& leg = legs[k];
+            if (!leg.playing) continue;
+            leg.v = leg.v + (leg.w - leg.v) * ease;
+            leg.p = leg.p + leg.v * kStep;
+            if (scored(leg.p)) {
+                leg.out.scored = true;
+                leg.playing = false;
+                --playing;
+                continue;
+            }
+            if (StepDefenders(leg.ds, leg.p, kStep, &leg.out.downed, &leg.closest2)) {
+                leg.out.knocked = true;
+                leg.out.knockSeconds = t0 + t;
+                leg.playing = false;
+                --playing;
+            }
+        }
+    }
+    for (size_t k = 0; k < count; ++k) legs[k].out.closest = std::sqrt(legs[k].closest2);
+}
+
 void Finish(const std::vector<AutoplayDefenders::Defender>& ds, const Vector3& p, AutoplayDefenders::Outcome* out) {
     out->end = p;
     for (const AutoplayDefenders::Defender& d : ds)
@@ -352,21 +381,32 @@ bool AutoplayDefenders::ChooseRoll(const AutoplayPitchMap& map, const Vector3& b
         if (SecondLegBound(map, ds, p, v, fullSpeed, first.downed, goal, nearGoal) <= beat) return -1e8f;
         Vector3 on = Flat(DownTheWay(map, p, 8) - p);
         Vector3 way = on.sqrMagnitude() > 0.25f ? on.normalized() : dir;
-        float best = -1e8f;
-        // The turns, then the same roll kept up (drawing a footballer on).
-        for (size_t k = 0; k <= std::size(kTurns); ++k) {
-            Vector3 w2 = w;
+        // The turns, then the same roll kept up (drawing a footballer on),
+        // played side by side: each is its own chain of steps, and the
+        // processor overlaps them.
+        constexpr size_t kLegs = std::size(kTurns) + 1;
+        static_assert(kLegs == sizeof(legs_) / sizeof(legs_[0]));
+        SecondLeg* legs = legs_;
+        for (size_t k = 0; k < kLegs; ++k) {
+            SecondLeg& leg = legs[k];
+            leg.w = w;
             if (k < std::size(kTurns)) {
                 float a = kTurns[k].degrees * Mathf::Deg2Rad;
-                w2 = Vector3(way.x * std::cos(a) + way.z * std::sin(a), 0.0f,
-                             -way.x * std::sin(a) + way.z * std::cos(a)) * (fullSpeed * kTurns[k].speed);
+                leg.w = Vector3(way.x * std::cos(a) + way.z * std::sin(a), 0.0f,
+                                -way.x * std::sin(a) + way.z * std::cos(a)) * (fullSpeed * kTurns[k].speed);
             }
-            std::vector<Defender>& ds2 = scratchLeg_;
-            ds2 = ds;
-            Vector3 p2 = p, v2 = v;
-            Outcome out = first;
-            Play(ds2, &p2, &v2, kFirstLeg, kSecondLeg, [&](const Vector3&) { return w2; }, inGoal, &out);
-            Finish(ds2, p2, &out);
+            leg.ds = ds;
+            leg.p = p;
+            leg.v = v;
+            leg.out = first;
+            leg.closest2 = first.closest * first.closest;
+            leg.playing = true;
+        }
+        PlaySideBySide(legs, kLegs, kFirstLeg, kSecondLeg, inGoal);
+        float best = -1e8f;
+        for (size_t k = 0; k < kLegs; ++k) {
+            Outcome& out = legs[k].out;
+            Finish(legs[k].ds, legs[k].p, &out);
             float score;
             if (out.scored) {
                 // No other turn beats a goal.
