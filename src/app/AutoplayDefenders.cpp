@@ -125,17 +125,7 @@ Vector3 DownTheWay(const AutoplayPitchMap& map, const Vector3& p, int steps) {
     int cell = map.CellAt(p);
     if (!map.IsGround(cell)) return p;
     for (int i = 0; i < steps; ++i) {
-        Vector3 c = map.CentreOf(cell);
-        int best = -1;
-        float bestCost = map.FreeCostOf(cell);
-        for (int dz = -1; dz <= 1; ++dz)
-            for (int dx = -1; dx <= 1; ++dx) {
-                if (dx == 0 && dz == 0) continue;
-                int n = map.CellAt(c + Vector3(float(dx), 0.0f, float(dz)));
-                if (!map.IsGround(n) || map.FreeCostOf(n) >= bestCost) continue;
-                bestCost = map.FreeCostOf(n);
-                best = n;
-            }
+        int best = map.DownhillOf(cell);
         if (best < 0) break;
         cell = best;
     }

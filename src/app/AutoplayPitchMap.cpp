@@ -179,7 +179,29 @@ bool AutoplayPitchMap::Build(const GameObject* layout, const GameObject* goal) {
     }
     freeCost_ = cost_;
     ComputeFreeFloor();
+    ComputeDownhill();
     return true;
+}
+
+void AutoplayPitchMap::ComputeDownhill() {
+    // The roll search walks down the free cost field a few hundred times a
+    // frame; each cell's lowest neighbour is fixed for the layout.
+    downhill_.assign(cells_.size(), -1);
+    for (int cell = 0; cell < static_cast<int>(cells_.size()); ++cell) {
+        if (!IsGround(cell)) continue;
+        Vector3 c = CentreOf(cell);
+        int best = -1;
+        float bestCost = FreeCostOf(cell);
+        for (int dz = -1; dz <= 1; ++dz)
+            for (int dx = -1; dx <= 1; ++dx) {
+                if (dx == 0 && dz == 0) continue;
+                int n = CellAt(c + Vector3(float(dx), 0.0f, float(dz)));
+                if (!IsGround(n) || FreeCostOf(n) >= bestCost) continue;
+                bestCost = FreeCostOf(n);
+                best = n;
+            }
+        downhill_[cell] = best;
+    }
 }
 
 void AutoplayPitchMap::ComputeFreeFloor() {
@@ -554,14 +576,11 @@ int AutoplayPitchMap::NextStep(int cell, const Jump** jump) const {
     if (!IsGround(cell) || stepCost_.empty()) return -1;
     int best = -1;
     float bestCost = kUnreachable;
-    int ix = cell % width_, iz = cell / width_;
-    for (int dir = 0; dir < 8; ++dir) {
-        int x = ix + kDirX[dir], z = iz + kDirZ[dir];
-        if (!Inside(x, z)) continue;
-        int n = Index(x, z);
-        if (cells_[n] != Cell::Ground || !Joined(cell, n)) continue;
-        bool diagonal = kDirX[dir] != 0 && kDirZ[dir] != 0;
-        if (diagonal && (cells_[Index(x, iz)] != Cell::Ground || cells_[Index(ix, z)] != Cell::Ground)) continue;
+    // The neighbours a ball rolls on to, in the order of the directions.
+    for (unsigned ls = links_[cell]; ls; ls &= ls - 1) {
+        int dir = std::countr_zero(ls);
+        int n = cell + offset_[dir];
+        bool diagonal = dir >= 4;
         float c = cost_[n] + (diagonal ? 1.4142f : 1.0f) * 0.5f * (stepCost_[n] + stepCost_[cell]);
         if (c < bestCost) {
             bestCost = c;

@@ -80,6 +80,9 @@ public:
     // The nearest ground cell within `radius` cells (-1 when none).
     int NearestGround(const orvo::Vector3& p, int radius) const;
 
+    // The lowest neighbour of ground `cell` in the free cost field (-1:
+    // none lower, or not ground).
+    int DownhillOf(int cell) const { return cell >= 0 && !downhill_.empty() ? downhill_[cell] : -1; }
     // The next move on the cheapest way to the goal from `cell`: a
     // neighbouring cell, or the landing cell of a jump (then *jump is set).
     int NextStep(int cell, const Jump** jump) const;
@@ -125,6 +128,7 @@ private:
     void ComputeClearance();
     void ComputeLinks();
     void ComputeFreeFloor();
+    void ComputeDownhill();
     void FindJumps();
     void IndexJumps();
     bool SquareToRamp(int ix, int iz, int dir) const;
@@ -160,6 +164,7 @@ private:
     // Per cell, the lowest free cost within kFloorCells cells each way.
     static constexpr int kFloorCells = 24;
     std::vector<float> freeFloor_;
+    std::vector<int> downhill_;
     std::vector<Jump> jumps_;
     std::vector<std::vector<int>> jumpsFrom_;  // per cell: indices into jumps_
     std::vector<int> jumpsTo_;       // indices into jumps_, by landing cell
