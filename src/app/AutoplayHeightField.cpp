@@ -1,6 +1,7 @@
 #include "app/AutoplayHeightField.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "platform/BoxCollider.h"
 #include "platform/Collider.h"
@@ -55,4 +56,23 @@ float AutoplayHeightField::HeightAt(float x, float z) const {
     for (const Face& f : faces_)
         if (OnFace(f, x, z, &y) && y > best) best = y;
     return best;
+}
+
+void AutoplayHeightField::AddBits(std::vector<std::uint32_t>& key) const {
+    auto add = [&](float f) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        key.push_back(bits);
+    };
+    key.push_back(static_cast<std::uint32_t>(faces_.size()));
+    for (const Face& f : faces_)
+        for (const orvo::Vector3& v : {f.centre, f.axisX, f.axisZ, f.normal}) {
+            add(v.x);
+            add(v.y);
+            add(v.z);
+        }
+    for (const Face& f : faces_) {
+        add(f.halfX);
+        add(f.halfZ);
+    }
 }

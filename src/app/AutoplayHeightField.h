@@ -3,6 +3,7 @@
 // from the layout: flat pieces and the tilted ramps alike are the top faces
 // of boxes tagged "Plane". A ramp is the one place where the ground is not
 // flat, and the one place where rolling sideways drops the ball off a step.
+#include <cstdint>
 #include <vector>
 
 #include "platform/Vector3.h"
@@ -20,6 +21,10 @@ public:
     bool empty() const { return faces_.empty(); }
     // The highest ground top face over (x, z), kNone over open air.
     float HeightAt(float x, float z) const;
+
+    // Appends the bits of every face: two fields with the same bits give
+    // the same heights.
+    void AddBits(std::vector<std::uint32_t>& key) const;
 
 private:
     // A box's top face: its centre and axes on the face, its half sizes and

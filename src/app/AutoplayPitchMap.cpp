@@ -42,12 +42,7 @@ constexpr float kSquare = 0.9f;
 const int kDirX[8] = {1, -1, 0, 0, 1, 1, -1, -1};
 const int kDirZ[8] = {0, 0, 1, -1, 1, -1, 1, -1};
 
-struct Box2 {
-    float minX, maxX, minZ, maxZ, minY, maxY;
-    bool Contains(float x, float z, float grow = 0.0f) const {
-        return x >= minX - grow && x <= maxX + grow && z >= minZ - grow && z <= maxZ + grow;
-    }
-};
+using Box2 = AutoplayPitchMap::Box2;
 
 // World box of a collider; boxes from their own corners so that the result
 // does not depend on the collider having joined the simulation yet.
@@ -80,6 +75,31 @@ Box2 WorldBox(const Collider* c) {
 }
 }  // namespace
 
+// The maps built so far, by everything a map is built from: a layout
+// placed again comes out the same, so its map is copied rather than
+// worked out afresh.
+struct AutoplayPitchMap::Built {
+    struct Entry {
+        std::vector<std::uint32_t> key;
+        AutoplayPitchMap map;
+        long solves = 0;  // the plans its building made
+    };
+    static constexpr size_t kKept = 32;
+    std::vector<Entry> entries;  // the latest last
+};
+
+namespace {
+void AddBits(std::vector<std::uint32_t>& key, float f) { key.push_back(KeyOf(f)); }
+void AddBits(std::vector<std::uint32_t>& key, const Vector3& v) {
+    AddBits(key, v.x);
+    AddBits(key, v.y);
+    AddBits(key, v.z);
+}
+void AddBits(std::vector<std::uint32_t>& key, const Box2& b) {
+    for (float f : {b.minX, b.maxX, b.minZ, b.maxZ, b.minY, b.maxY}) AddBits(key, f);
+}
+}  // namespace
+
 bool AutoplayPitchMap::Build(const GameObject* layout, const GameObject* goal) {
     cells_.clear();
     jumps_.clear();
@@ -92,7 +112,49 @@ bool AutoplayPitchMap::Build(const GameObject* layout, const GameObject* goal) {
     }
     const Collider* goalTrigger = goal->GetComponent<Collider>();
     if (ground.empty() || !goalTrigger) return false;
+    Box2 g = WorldBox(goalTrigger);
+    Vector3 goalRight = goal->transform()->right();
+    Vector3 goalForward = goal->transform()->forward();
+    AutoplayHeightField heights;
+    heights.Build(layout);
 
+    std::vector<std::uint32_t> key;
+    key.push_back(static_cast<std::uint32_t>(ground.size()));
+    for (const Box2& b : ground) AddBits(key, b);
+    key.push_back(static_cast<std::uint32_t>(blocks.size()));
+    for (const Box2& b : blocks) AddBits(key, b);
+    AddBits(key, g);
+    AddBits(key, goalRight);
+    AddBits(key, goalForward);
+    heights.AddBits(key);
+    if (built_)
+        for (const Built::Entry& e : built_->entries)
+            if (e.key == key) {
+                std::shared_ptr<Built> kept = built_;
+                long solves = solves_;
+                int saved = rebuildsSaved_;
+                *this = e.map;
+                built_ = std::move(kept);
+                solves_ = solves + e.solves;
+                rebuildsSaved_ = saved + 1;
+                return true;
+            }
+    long solvesBefore = solves_;
+    if (!Lay(ground, blocks, g, goalRight, goalForward, std::move(heights))) return false;
+    if (!built_) built_ = std::make_shared<Built>();
+    if (built_->entries.size() >= Built::kKept) built_->entries.erase(built_->entries.begin());
+    Built::Entry e;
+    e.key = std::move(key);
+    e.map = *this;
+    e.map.built_.reset();
+    e.map.ring_.clear();
+    e.solves = solves_ - solvesBefore;
+    built_->entries.push_back(std::move(e));
+    return true;
+}
+
+bool AutoplayPitchMap::Lay(const std::vector<Box2>& ground, const std::vector<Box2>& blocks, const Box2& g,
+                           const Vector3& goalRight, const Vector3& goalForward, AutoplayHeightField heights) {
     float minX = 1e9f, maxX = -1e9f, minZ = 1e9f, maxZ = -1e9f;
     groundY_ = -1e9f;
     for (const Box2& g : ground) {
@@ -109,12 +171,9 @@ bool AutoplayPitchMap::Build(const GameObject* layout, const GameObject* goal) {
     cells_.assign(static_cast<size_t>(width_) * depth_, Cell::Void);
     goal_.assign(cells_.size(), false);
 
-    Box2 g = WorldBox(goalTrigger);
     goalCentre_ = Vector3((g.minX + g.maxX) * 0.5f, 0.0f, (g.minZ + g.maxZ) * 0.5f);
     // The mouth opens against the goal's own forward axis (the net lies
     // along it), whichever way the layout turns the goal.
-    Vector3 goalRight = goal->transform()->right();
-    Vector3 goalForward = goal->transform()->forward();
     goalRight_ = Vector3(goalRight.x, 0.0f, goalRight.z).normalized();
     goalForward_ = Vector3(goalForward.x, 0.0f, goalForward.z).normalized();
     goalHalfWidth_ =
@@ -140,7 +199,7 @@ bool AutoplayPitchMap::Build(const GameObject* layout, const GameObject* goal) {
         cells_.clear();
         return false;
     }
-    heights_.Build(layout);
+    heights_ = std::move(heights);
     height_.assign(cells_.size(), 0.0f);
     bool stepped = false;
     for (int i = 0; i < static_cast<int>(cells_.size()); ++i)

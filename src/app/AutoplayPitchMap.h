@@ -4,6 +4,8 @@
 // inside the goal, the jumps across gaps in the pitch, and a cost-to-goal
 // field that keeps the ball off the edges and away from the AI players.
 #include <cmath>
+#include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -33,6 +35,14 @@ public:
         float hard = 0;
         float soft = 0;
         bool keeper = false;
+    };
+
+    // A collider's extent in the world, as the map reads it.
+    struct Box2 {
+        float minX, maxX, minZ, maxZ, minY, maxY;
+        bool Contains(float x, float z, float grow = 0.0f) const {
+            return x >= minX - grow && x <= maxX + grow && z >= minZ - grow && z <= maxZ + grow;
+        }
     };
 
     // Reads the colliders below the layout: objects tagged "Plane" are
@@ -111,12 +121,18 @@ public:
     bool Joined(int a, int b) const;
     // Cost fields this map has computed (each Plan and PlanTo, every level).
     long solves() const { return solves_; }
+    // Builds that found the layout mapped before and copied that map.
+    int rebuildsSaved() const { return rebuildsSaved_; }
 
     static constexpr float kUnreachable = 1e9f;
     static constexpr float kCellSize = 1.0f;
     static constexpr float kHazardHardPenalty = 400.0f;
 
 private:
+    struct Built;
+    // The map from what Build read of the layout and the goal.
+    bool Lay(const std::vector<Box2>& ground, const std::vector<Box2>& blocks, const Box2& goal,
+             const orvo::Vector3& goalRight, const orvo::Vector3& goalForward, AutoplayHeightField heights);
     float EdgeCost(int cell) const;
     static float HazardCost(const orvo::Vector3& p, const Hazard& h);
     void Solve(const std::vector<Hazard>& hazards, int from);
@@ -170,6 +186,9 @@ private:
     std::vector<int> jumpsTo_;       // indices into jumps_, by landing cell
     std::vector<int> jumpsToStart_;  // per cell, where its landings begin in jumpsTo_
     long solves_ = 0;
+    int rebuildsSaved_ = 0;
+    // The maps built before, shared by the copies of this one.
+    std::shared_ptr<Built> built_;
     orvo::Vector3 goalCentre_;
     float goalHalfWidth_ = 0;
     orvo::Vector3 goalRight_ = orvo::Vector3(1, 0, 0);

@@ -95,3 +95,53 @@ TEST(AutoplayPitchMapTest, APlanComesOutTheSameWhateverWasPlannedBefore) {
         }
     }
 }
+
+TEST(AutoplayPitchMapTest, ALayoutPlacedAgainMapsAsItDidTheFirstTime) {
+    // A map keeps the maps it built: placed again, a layout's map is a
+    // copy, and it must be the map a fresh build makes, plans and all.
+    LevelFixture lf;
+    auto build = [&](AutoplayPitchMap& map) {
+        return map.Build(lf.level()->PlacedLayout(), lf.level()->GoalTrm->gameObject());
+    };
+    AutoplayPitchMap used;
+    lf.Play(6);  // Panl4: a ramp and a gap
+    ASSERT_TRUE(build(used));
+    lf.Play(18);  // Panl14, another layout in between
+    ASSERT_TRUE(build(used));
+    EXPECT_EQ(used.rebuildsSaved(), 0);
+    lf.Play(6);
+    long solvesBefore = used.solves();
+    ASSERT_TRUE(build(used));
+    EXPECT_EQ(used.rebuildsSaved(), 1);
+    AutoplayPitchMap fresh;
+    ASSERT_TRUE(build(fresh));
+    EXPECT_EQ(used.solves() - solvesBefore, fresh.solves());
+
+    ASSERT_EQ(used.jumps().size(), fresh.jumps().size());
+    for (size_t j = 0; j < fresh.jumps().size(); ++j) {
+        EXPECT_EQ(used.jumps()[j].from, fresh.jumps()[j].from);
+        EXPECT_EQ(used.jumps()[j].to, fresh.jumps()[j].to);
+    }
+    EXPECT_EQ(used.goalCentre().x, fresh.goalCentre().x);
+    EXPECT_EQ(used.goalCentre().z, fresh.goalCentre().z);
+    const Vector3 lo(-40, 0, -40), hi(40, 0, 90);
+    std::vector<int> ground = GroundCells(fresh, lo, hi);
+    ASSERT_GT(ground.size(), 100u);
+    // A plan on both after the build, from a cell a fifth of the way.
+    std::vector<AutoplayPitchMap::Hazard> hazards = {{fresh.CentreOf(ground[ground.size() / 2]), 7.5f, 15.0f}};
+    used.Plan(hazards, ground[ground.size() / 5]);
+    fresh.Plan(hazards, ground[ground.size() / 5]);
+    for (float z = lo.z; z <= hi.z; z += 1.0f)
+        for (float x = lo.x; x <= hi.x; x += 1.0f) {
+            int c = fresh.CellAt({x, 0, z});
+            ASSERT_EQ(used.CellAt({x, 0, z}), c);
+            if (c < 0) continue;
+            ASSERT_EQ(used.TypeOf(c), fresh.TypeOf(c)) << "cell " << c;
+            ASSERT_EQ(used.ClearanceOf(c), fresh.ClearanceOf(c)) << "cell " << c;
+            ASSERT_EQ(used.FreeCostOf(c), fresh.FreeCostOf(c)) << "cell " << c;
+            ASSERT_EQ(used.CostOf(c), fresh.CostOf(c)) << "cell " << c;
+            ASSERT_EQ(used.DownhillOf(c), fresh.DownhillOf(c)) << "cell " << c;
+            ASSERT_EQ(used.NextStep(c, nullptr), fresh.NextStep(c, nullptr)) << "cell " << c;
+            ASSERT_EQ(used.heights().HeightAt(x, z), fresh.heights().HeightAt(x, z)) << "cell " << c;
+        }
+}
