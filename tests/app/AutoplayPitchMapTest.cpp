@@ -145,3 +145,23 @@ TEST(AutoplayPitchMapTest, ALayoutPlacedAgainMapsAsItDidTheFirstTime) {
             ASSERT_EQ(used.heights().HeightAt(x, z), fresh.heights().HeightAt(x, z)) << "cell " << c;
         }
 }
+
+TEST(AutoplayPitchMapTest, TheHeightsOfASquareAreTheHeightsOfEveryFace) {
+    // The height field asks only the faces over a point's square: on flat
+    // pieces, ramps and their edges the answer must be the one every face
+    // gives.
+    for (int level : {6, 12, 18}) {
+        SCOPED_TRACE(level);
+        PlacedMap m(level);
+        ASSERT_TRUE(m.map.built());
+        const AutoplayHeightField& h = m.map.heights();
+        int onGround = 0;
+        for (float z = -60.0f; z <= 160.0f; z += 0.37f)
+            for (float x = -60.0f; x <= 60.0f; x += 0.37f) {
+                float fast = h.HeightAt(x, z), every = h.HeightOverEveryFace(x, z);
+                ASSERT_EQ(fast, every) << "at (" << x << ", " << z << ")";
+                if (every != AutoplayHeightField::kNone) ++onGround;
+            }
+        EXPECT_GT(onGround, 1000);
+    }
+}
