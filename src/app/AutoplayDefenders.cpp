@@ -1,6 +1,7 @@
 #include "app/AutoplayDefenders.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -52,6 +53,19 @@ struct Turn {
 };
 constexpr Turn kTurns[] = {{0.0f, 1.0f},   {45.0f, 1.0f},   {-45.0f, 1.0f}, {90.0f, 1.0f},
                            {-90.0f, 1.0f}, {180.0f, 0.4f}};
+// The turns' cosines and sines, worked out once rather than for every
+// candidate roll.
+struct TurnTrig {
+    float cos, sin;
+};
+const std::array<TurnTrig, std::size(kTurns)> kTurnTrig = [] {
+    std::array<TurnTrig, std::size(kTurns)> t{};
+    for (size_t k = 0; k < std::size(kTurns); ++k) {
+        float a = kTurns[k].degrees * Mathf::Deg2Rad;
+        t[k] = {std::cos(a), std::sin(a)};
+    }
+    return t;
+}();
 // What a footballer brought down is worth, in units of the way.
 constexpr float kDownedWorth = 8.0f;
 // Defenders further than this from the ball leave the plan's roll alone.
@@ -381,9 +395,9 @@ bool AutoplayDefenders::ChooseRoll(const AutoplayPitchMap& map, const Vector3& b
             SecondLeg& leg = legs[k];
             leg.w = w;
             if (k < std::size(kTurns)) {
-                float a = kTurns[k].degrees * Mathf::Deg2Rad;
-                leg.w = Vector3(way.x * std::cos(a) + way.z * std::sin(a), 0.0f,
-                                -way.x * std::sin(a) + way.z * std::cos(a)) * (fullSpeed * kTurns[k].speed);
+                float c = kTurnTrig[k].cos, sn = kTurnTrig[k].sin;
+                leg.w = Vector3(way.x * c + way.z * sn, 0.0f, -way.x * sn + way.z * c) *
+                        (fullSpeed * kTurns[k].speed);
             }
             leg.ds = ds;
             leg.p = p;

@@ -444,10 +444,10 @@ void AutoplayPitchMap::PlanTo(const std::vector<Hazard>& hazards, const Vector3&
     target_.assign(cells_.size(), false);
     targetCells_.clear();
     // Only the cells round the waypoint can be within reach of it.
-    int x0 = std::max(0, static_cast<int>(std::floor((waypoint.x - 2.0f - minX_) / kCell)));
-    int x1 = std::min(width_ - 1, static_cast<int>(std::floor((waypoint.x + 2.0f - minX_) / kCell)));
-    int z0 = std::max(0, static_cast<int>(std::floor((waypoint.z - 2.0f - minZ_) / kCell)));
-    int z1 = std::min(depth_ - 1, static_cast<int>(std::floor((waypoint.z + 2.0f - minZ_) / kCell)));
+    int x0 = std::max(0, FloorToInt((waypoint.x - 2.0f - minX_) / kCell));
+    int x1 = std::min(width_ - 1, FloorToInt((waypoint.x + 2.0f - minX_) / kCell));
+    int z0 = std::max(0, FloorToInt((waypoint.z - 2.0f - minZ_) / kCell));
+    int z1 = std::min(depth_ - 1, FloorToInt((waypoint.z + 2.0f - minZ_) / kCell));
     for (int iz = z0; iz <= z1; ++iz)
         for (int ix = x0; ix <= x1; ++ix) {
             int i = Index(ix, iz);
@@ -467,10 +467,10 @@ void AutoplayPitchMap::Solve(const std::vector<Hazard>& hazards, int from) {
     // cells near an AI player pay more.
     stepCost_ = baseStep_;
     for (const Hazard& h : hazards) {
-        int x0 = std::max(0, static_cast<int>(std::floor((h.position.x - h.soft - minX_) / kCell)));
-        int x1 = std::min(width_ - 1, static_cast<int>(std::floor((h.position.x + h.soft - minX_) / kCell)));
-        int z0 = std::max(0, static_cast<int>(std::floor((h.position.z - h.soft - minZ_) / kCell)));
-        int z1 = std::min(depth_ - 1, static_cast<int>(std::floor((h.position.z + h.soft - minZ_) / kCell)));
+        int x0 = std::max(0, FloorToInt((h.position.x - h.soft - minX_) / kCell));
+        int x1 = std::min(width_ - 1, FloorToInt((h.position.x + h.soft - minX_) / kCell));
+        int z0 = std::max(0, FloorToInt((h.position.z - h.soft - minZ_) / kCell));
+        int z1 = std::min(depth_ - 1, FloorToInt((h.position.z + h.soft - minZ_) / kCell));
         for (int iz = z0; iz <= z1; ++iz)
             for (int ix = x0; ix <= x1; ++ix) {
                 int i = Index(ix, iz);
@@ -672,8 +672,8 @@ Vector3 AutoplayPitchMap::CentreOf(int cell) const {
 
 int AutoplayPitchMap::NearestGround(const Vector3& p, int radius) const {
     if (!built()) return -1;
-    int cx = static_cast<int>(std::floor((p.x - minX_) / kCell));
-    int cz = static_cast<int>(std::floor((p.z - minZ_) / kCell));
+    int cx = FloorToInt((p.x - minX_) / kCell);
+    int cz = FloorToInt((p.z - minZ_) / kCell);
     int best = -1;
     float bestD = 1e9f;
     for (int z = cz - radius; z <= cz + radius; ++z)

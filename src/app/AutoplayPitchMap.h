@@ -64,8 +64,8 @@ public:
     // few thousand times a frame.
     int CellAt(const orvo::Vector3& p) const {
         if (!built()) return -1;
-        int ix = static_cast<int>(std::floor((p.x - minX_) / kCellSize));
-        int iz = static_cast<int>(std::floor((p.z - minZ_) / kCellSize));
+        int ix = FloorToInt((p.x - minX_) / kCellSize);
+        int iz = FloorToInt((p.z - minZ_) / kCellSize);
         return Inside(ix, iz) ? Index(ix, iz) : -1;
     }
     orvo::Vector3 CentreOf(int cell) const;
@@ -123,6 +123,14 @@ public:
     long solves() const { return solves_; }
     // Builds that found the layout mapped before and copied that map.
     int rebuildsSaved() const { return rebuildsSaved_; }
+
+    // static_cast<int>(std::floor(v)), without the library call for the
+    // values a pitch has.
+    static int FloorToInt(float v) {
+        if (!(v > -2e9f && v < 2e9f)) return static_cast<int>(std::floor(v));
+        int i = static_cast<int>(v);
+        return static_cast<float>(i) > v ? i - 1 : i;
+    }
 
     static constexpr float kUnreachable = 1e9f;
     static constexpr float kCellSize = 1.0f;
