@@ -259,16 +259,28 @@ void Play(std::vector<AutoplayDefenders::Defender>& ds, Vector3* p, Vector3* v, 
     out->closest = std::sqrt(closest2);
 }
 
+constexpr int kDropEvery = 4;
 // Play for the legs at once, step by step: each leg just as Play would
 // play it alone from its own start.
-template <typename Scored>
-void PlaySideBySide(AutoplayDefenders::SecondLeg* legs, size_t count, float t0, float seconds, Scored scored) {
+// Every few steps `dropped(leg, t)` may give up a leg whose outcome can no
+// longer matter; it is then left unfinished.
+template <typename Scored, typename Dropped>
+void PlaySideBySide(AutoplayDefenders::SecondLeg* legs, size_t count, float t0, float seconds, Scored scored,
+                    Dropped dropped) {
     float ease = std::min(1.0f, kStep / kEase);
     size_t playing = count;
-    for (float t = 0.0f; t < seconds && playing > 0; t += kStep) {
+    int step = 0;
+    for (float t = 0.0f; t < seconds && playing > 0; t += kStep, ++step) {
+        bool ask = step % kDropEvery == kDropEvery - 1;
         for (size_t k = 0; k < count; ++k) {
             AutoplayDefenders::SecondLeg& leg = legs[k];
             if (!leg.playing) continue;
+            if (ask && dropped(leg, t)) {
+                leg.dropped = true;
+                leg.playing = false;
+                --playing;
+                continue;
+            }
             leg.v = leg.v + (leg.w - leg.v) * ease;
             leg.p = leg.p + leg.v * kStep;
             if (scored(leg.p)) {
@@ -405,10 +417,36 @@ bool AutoplayDefenders::ChooseRoll(const AutoplayPitchMap& map, const Vector3& b
             leg.out = first;
             leg.closest2 = first.closest * first.closest;
             leg.playing = true;
+            leg.dropped = false;
         }
-        PlaySideBySide(legs, kLegs, kFirstLeg, kSecondLeg, inGoal);
+        // A leg is given up once nothing it can still do scores above
+        // `beat`: no goal within reach, no cell within reach cheap enough
+        // even with every footballer that can still lie down by the end
+        // counted, and not the way back off either. (Knocked, it scores
+        // below any such beat.) What it would have scored is then below
+        // what the caller needs, and so is the best of the rest or the
+        // best is what the rest score.
+        auto dropped = [&](const SecondLeg& leg, float t) {
+            if (!(beat >= -1e7f + 2.0f)) return false;
+            // Steps still to come, with one to spare, and how far they carry.
+            float left = (kSecondLeg - t) / kStep + 2.0f;
+            float fastest = std::max(leg.v.magnitude(), leg.w.magnitude()) * 1.001f;
+            float reach = left * kStep * fastest + 0.05f;
+            if (Horizontal(leg.p, goal) < nearGoal + reach + 1.0f) return false;
+            int mayFall = leg.out.downed;
+            bool slidesEnd = left * kStep >= kSlideSeconds - 3.0f * kStep;
+            for (const Defender& d : leg.ds)
+                if (d.state == State::Sliding ||
+                    (slidesEnd && (d.state == State::Running || d.state == State::Asleep)))
+                    ++mayFall;
+            float along = -map.FreeCostFloorNear(leg.p, reach) + kDownedWorth * mayFall;
+            float off = -(map.FreeCostOf(map.CellAt(p)) + 40.0f) + kDownedWorth * mayFall;
+            return along <= beat && off <= beat;
+        };
+        PlaySideBySide(legs, kLegs, kFirstLeg, kSecondLeg, inGoal, dropped);
         float best = -1e8f;
         for (size_t k = 0; k < kLegs; ++k) {
+            if (legs[k].dropped) continue;
             Outcome& out = legs[k].out;
             Finish(legs[k].ds, legs[k].p, &out);
             float score;

@@ -97,6 +97,7 @@ public:
         Outcome out;
         float closest2 = 0;
         bool playing = false;
+        bool dropped = false;  // given up: it cannot matter
     };
 
 private:

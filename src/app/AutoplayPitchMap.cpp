@@ -264,24 +264,39 @@ void AutoplayPitchMap::ComputeDownhill() {
 }
 
 void AutoplayPitchMap::ComputeFreeFloor() {
-    // The lowest free cost in the square of kFloorCells round each cell,
-    // a row pass then a column pass.
-    std::vector<float> rows(cells_.size(), kUnreachable);
-    for (int iz = 0; iz < depth_; ++iz)
-        for (int ix = 0; ix < width_; ++ix) {
-            float low = kUnreachable;
-            for (int x = std::max(0, ix - kFloorCells); x <= std::min(width_ - 1, ix + kFloorCells); ++x)
-                low = std::min(low, freeCost_[Index(x, iz)]);
-            rows[Index(ix, iz)] = low;
-        }
-    freeFloor_.assign(cells_.size(), kUnreachable);
-    for (int iz = 0; iz < depth_; ++iz)
-        for (int ix = 0; ix < width_; ++ix) {
-            float low = kUnreachable;
-            for (int z = std::max(0, iz - kFloorCells); z <= std::min(depth_ - 1, iz + kFloorCells); ++z)
-                low = std::min(low, rows[Index(ix, z)]);
-            freeFloor_[Index(ix, iz)] = low;
-        }
+    // The lowest free cost in the square of r cells each way round each
+    // cell: the square of r - 1 spread by one cell, a row pass then a
+    // column pass, from r = 1 up to the largest kept.
+    std::vector<float> low = freeCost_, rows(cells_.size());
+    size_t near = 0;
+    for (int r = 1; r <= kFloorCells; ++r) {
+        for (int iz = 0; iz < depth_; ++iz)
+            for (int ix = 0; ix < width_; ++ix) {
+                float m = low[Index(ix, iz)];
+                if (ix > 0) m = std::min(m, low[Index(ix - 1, iz)]);
+                if (ix + 1 < width_) m = std::min(m, low[Index(ix + 1, iz)]);
+                rows[Index(ix, iz)] = m;
+            }
+        for (int iz = 0; iz < depth_; ++iz)
+            for (int ix = 0; ix < width_; ++ix) {
+                float m = rows[Index(ix, iz)];
+                if (iz > 0) m = std::min(m, rows[Index(ix, iz - 1)]);
+                if (iz + 1 < depth_) m = std::min(m, rows[Index(ix, iz + 1)]);
+                low[Index(ix, iz)] = m;
+            }
+        if (near < std::size(kNearFloorCells) && r == kNearFloorCells[near]) nearFloor_[near++] = low;
+    }
+    freeFloor_ = std::move(low);
+}
+
+float AutoplayPitchMap::FreeCostFloorNear(const Vector3& p, float reach) const {
+    int cell = CellAt(p);
+    if (cell < 0) return 0.0f;
+    // A point within reach of p lies in a cell at most reach + 1 cells
+    // from p's each way.
+    for (size_t i = 0; i < std::size(kNearFloorCells); ++i)
+        if (reach + 1.0f < static_cast<float>(kNearFloorCells[i]) && !nearFloor_[i].empty()) return nearFloor_[i][cell];
+    return FreeCostFloor(p, reach);
 }
 
 float AutoplayPitchMap::FreeCostFloor(const Vector3& p, float reach) const {

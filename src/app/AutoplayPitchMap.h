@@ -5,6 +5,7 @@
 // field that keeps the ball off the edges and away from the AI players.
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -81,6 +82,9 @@ public:
     // No cell within `reach` of p (on the ground) costs less to the goal
     // with no AI players than this; 0 where the map cannot tell.
     float FreeCostFloor(const orvo::Vector3& p, float reach) const;
+    // The same, from the smallest square that holds the reach (closer to
+    // the cheapest cell really within it).
+    float FreeCostFloorNear(const orvo::Vector3& p, float reach) const;
     // The step into this cell comes within an AI player's hard reach (last plan).
     bool InHardZone(int cell) const {
         return cell >= 0 && !stepCost_.empty() && stepCost_[cell] - baseStep_[cell] >= kHazardHardPenalty;
@@ -188,6 +192,9 @@ private:
     // Per cell, the lowest free cost within kFloorCells cells each way.
     static constexpr int kFloorCells = 24;
     std::vector<float> freeFloor_;
+    // The same for smaller squares.
+    static constexpr int kNearFloorCells[] = {3, 5, 7, 9, 12, 15, 18, 21};
+    std::vector<float> nearFloor_[std::size(kNearFloorCells)];
     std::vector<int> downhill_;
     std::vector<Jump> jumps_;
     std::vector<std::vector<int>> jumpsFrom_;  // per cell: indices into jumps_

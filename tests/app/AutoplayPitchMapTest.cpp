@@ -39,15 +39,20 @@ TEST(AutoplayPitchMapTest, NoCellWithinReachCostsLessThanTheFloorPromises) {
     const Vector3 lo(-40, 0, -40), hi(40, 0, 90);
     std::vector<int> ground = GroundCells(m.map, lo, hi);
     ASSERT_GT(ground.size(), 100u);
-    for (float reach : {0.5f, 6.0f, 19.0f}) {
+    // The floor of the large square and the one of the smallest square
+    // that holds the reach.
+    for (float reach : {0.5f, 2.5f, 6.0f, 11.0f, 19.0f}) {
         for (int from : ground) {
             Vector3 p = m.map.CentreOf(from) + Vector3(0.3f, 0, -0.4f);
             float floor = m.map.FreeCostFloor(p, reach);
+            float near = m.map.FreeCostFloorNear(p, reach);
+            EXPECT_GE(near, floor) << "reach " << reach << " from cell " << from;
             for (int c : ground) {
                 Vector3 d = m.map.CentreOf(c) - p;
                 // Any point of a cell within reach: its centre within reach plus half a diagonal.
                 if (std::sqrt(d.x * d.x + d.z * d.z) > reach + 0.71f) continue;
                 ASSERT_LE(floor, m.map.FreeCostOf(c)) << "reach " << reach << " from cell " << from << " to " << c;
+                ASSERT_LE(near, m.map.FreeCostOf(c)) << "reach " << reach << " from cell " << from << " to " << c;
             }
         }
     }
