@@ -147,7 +147,8 @@ bool AutoplayPitchMap::Build(const GameObject* layout, const GameObject* goal) {
     e.key = std::move(key);
     e.map = *this;
     e.map.built_.reset();
-    e.map.ring_.clear();
+    e.map.ringHead_.clear();
+    e.map.pool_.clear();
     e.solves = solves_ - solvesBefore;
     built_->entries.push_back(std::move(e));
     return true;
@@ -511,41 +512,51 @@ bool AutoplayPitchMap::SearchBuckets(int from) {
     // one, a jump more), so a cell taken from the bucket of its cost's
     // whole units only ever lowers cells in later buckets: within a bucket
     // the order makes no difference, and every cell's cost is final when
-    // its bucket comes. A ring as long as the costliest step keeps them.
+    // its bucket comes. A ring as long as the costliest step keeps them,
+    // each bucket a list through one pool of entries.
     const float* step = stepCost_.data();
     float* cost = cost_.data();
     const unsigned char* links = links_.data();
+    const int* jumpsToStart = jumpsToStart_.data();
     float maxStep = maxBaseStep_ + kHazardHardPenalty * static_cast<float>(hazardCount_);
     float widest = std::max(1.4142f * maxStep, maxJumpLength_ + kJumpPenalty + maxStep);
     size_t ring = 64;
     while (static_cast<float>(ring) < widest + 4.0f) ring *= 2;
-    if (ring_.size() < ring) ring_.resize(ring);
+    if (ringHead_.size() < ring) ringHead_.resize(ring, -1);
+    int* head = ringHead_.data();
     const size_t mask = ring - 1;
-    size_t open = 0;
-    for (int i : targetCells_) {
-        cost[i] = 0.0f;
-        ring_[0].push_back({0.0f, i});
-        ++open;
-    }
+    pool_.clear();
     bool ok = true;
     auto push = [&](float c, int cell) {
         if (!(c < kBucketCeiling)) ok = false;
-        ring_[static_cast<size_t>(c) & mask].push_back({c, cell});
-        ++open;
+        size_t b = static_cast<size_t>(c) & mask;
+        pool_.push_back({c, cell, head[b]});
+        head[b] = static_cast<int>(pool_.size()) - 1;
     };
-    const float diagonalHalf = 1.4142f * 0.5f;
-    const float straightHalf = 1.0f * 0.5f;
+    for (int i : targetCells_) {
+        cost[i] = 0.0f;
+        push(0.0f, i);
+    }
+    int offset[8];
+    float half[8];
+    for (int dir = 0; dir < 8; ++dir) {
+        offset[dir] = offset_[dir];
+        half[dir] = dir >= 4 ? 1.4142f * 0.5f : 1.0f * 0.5f;
+    }
+    size_t open = pool_.size();  // entries pushed and not yet taken
+    size_t taken = 0;
     // Cells costlier than the ball's own (with a margin for a step back)
     // are not on its way: the search ends there.
     float limit = kUnreachable;
     size_t at = 0;
-    bool done = false;
-    while (open > 0 && ok && !done) {
-        std::vector<Item>& bucket = ring_[at & mask];
-        while (!bucket.empty()) {
-            auto [c, cell] = bucket.back();
-            bucket.pop_back();
-            --open;
+    while (taken < open && ok) {
+        int& first = head[at & mask];
+        while (first >= 0) {
+            const Entry e = pool_[first];
+            first = e.next;
+            ++taken;
+            const float c = e.cost;
+            const int cell = e.cell;
             if (c > cost[cell]) continue;
             if (c > limit) continue;  // the rest of this bucket may still be within it
             if (cell == from) limit = c * kSearchBeyond + kSearchMargin;
@@ -554,14 +565,14 @@ bool AutoplayPitchMap::SearchBuckets(int from) {
             while (ls) {
                 int dir = std::countr_zero(ls);
                 ls &= ls - 1;
-                int n = cell + offset_[dir];
-                float nc = c + (dir >= 4 ? diagonalHalf : straightHalf) * (step[n] + here);
+                int n = cell + offset[dir];
+                float nc = c + half[dir] * (step[n] + here);
                 if (nc < cost[n]) {
                     cost[n] = nc;
                     push(nc, n);
                 }
             }
-            for (int k = jumpsToStart_[cell]; k < jumpsToStart_[cell + 1]; ++k) {
+            for (int k = jumpsToStart[cell]; k < jumpsToStart[cell + 1]; ++k) {
                 const Jump& jump = jumps_[jumpsTo_[k]];
                 float nc = c + jump.length + kJumpPenalty + step[jump.from];
                 if (nc < cost[jump.from]) {
@@ -569,16 +580,14 @@ bool AutoplayPitchMap::SearchBuckets(int from) {
                     push(nc, jump.from);
                 }
             }
+            open = pool_.size();
         }
         // A bucket wholly past the limit ends the search.
         ++at;
-        if (static_cast<float>(at) > limit) done = true;
+        if (static_cast<float>(at) > limit) break;
     }
-    // Clear what is left for the next search.
-    for (size_t i = 0; open > 0 && i < ring; ++i) {
-        open -= ring_[i].size();
-        ring_[i].clear();
-    }
+    // Empty the ring for the next search.
+    std::fill(head, head + ring, -1);
     return ok;
 }
 

@@ -179,8 +179,15 @@ private:
     std::vector<unsigned char> links_;
     using Item = std::pair<float, int>;
     std::vector<Item> open_[33];  // the radix heap's buckets, by bit
-    // The bucket queue's, one per unit of cost, in a ring.
-    std::vector<std::vector<Item>> ring_;
+    // The bucket queue's: per unit of cost, in a ring, the last entry of
+    // the bucket's list (-1: empty) in a pool of entries.
+    struct Entry {
+        float cost;
+        int cell;
+        int next;
+    };
+    std::vector<int> ringHead_;
+    std::vector<Entry> pool_;
     int offset_[8] = {};  // a neighbour's index less the cell's, per direction
     float maxBaseStep_ = 0;
     float maxJumpLength_ = 0;
