@@ -525,13 +525,21 @@ bool AutoplayPitchMap::SearchBuckets(int from) {
     if (ringHead_.size() < ring) ringHead_.resize(ring, -1);
     int* head = ringHead_.data();
     const size_t mask = ring - 1;
-    pool_.clear();
     bool ok = true;
+    // The pool grows by doubling; between growths an entry is a store.
+    if (pool_.size() < 1024) pool_.resize(1024);
+    Entry* pool = pool_.data();
+    size_t capacity = pool_.size(), used = 0;
     auto push = [&](float c, int cell) {
         if (!(c < kBucketCeiling)) ok = false;
+        if (used == capacity) {
+            pool_.resize(capacity * 2);
+            pool = pool_.data();
+            capacity = pool_.size();
+        }
         size_t b = static_cast<size_t>(c) & mask;
-        pool_.push_back({c, cell, head[b]});
-        head[b] = static_cast<int>(pool_.size()) - 1;
+        pool[used] = {c, cell, head[b]};
+        head[b] = static_cast<int>(used++);
     };
     for (int i : targetCells_) {
         cost[i] = 0.0f;
@@ -543,16 +551,15 @@ bool AutoplayPitchMap::SearchBuckets(int from) {
         offset[dir] = offset_[dir];
         half[dir] = dir >= 4 ? 1.4142f * 0.5f : 1.0f * 0.5f;
     }
-    size_t open = pool_.size();  // entries pushed and not yet taken
-    size_t taken = 0;
+    size_t taken = 0;  // of the entries pushed
     // Cells costlier than the ball's own (with a margin for a step back)
     // are not on its way: the search ends there.
     float limit = kUnreachable;
     size_t at = 0;
-    while (taken < open && ok) {
+    while (taken < used && ok) {
         int& first = head[at & mask];
         while (first >= 0) {
-            const Entry e = pool_[first];
+            const Entry e = pool[first];
             first = e.next;
             ++taken;
             const float c = e.cost;
@@ -580,7 +587,6 @@ bool AutoplayPitchMap::SearchBuckets(int from) {
                     push(nc, jump.from);
                 }
             }
-            open = pool_.size();
         }
         // A bucket wholly past the limit ends the search.
         ++at;
