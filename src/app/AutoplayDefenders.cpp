@@ -341,7 +341,7 @@ float SecondLegBound(const AutoplayPitchMap& map, const std::vector<AutoplayDefe
         if (d.state == State::Sliding || ((d.state == State::Running || d.state == State::Asleep) &&
                                           Horizontal(d.position, p) < slideReach))
             ++mayFall;
-    float cheapest = map.FreeCostFloor(p, reach);
+    float cheapest = map.FreeCostFloorNear(p, reach);
     float way = -cheapest + kDownedWorth * mayFall;
     way += 0.01f + 1e-5f * std::fabs(way) + 1e-5f * cheapest;  // the turns' own rounding
     // A turn that is knocked scores at most this.
@@ -426,22 +426,23 @@ bool AutoplayDefenders::ChooseRoll(const AutoplayPitchMap& map, const Vector3& b
         // below any such beat.) What it would have scored is then below
         // what the caller needs, and so is the best of the rest or the
         // best is what the rest score.
+        const float offCost = map.FreeCostOf(map.CellAt(p)) + 40.0f;
         auto dropped = [&](const SecondLeg& leg, float t) {
             if (!(beat >= -1e7f + 2.0f)) return false;
-            // Steps still to come, with one to spare, and how far they carry.
+            // Steps still to come, with one to spare.
             float left = (kSecondLeg - t) / kStep + 2.0f;
-            float fastest = std::max(leg.v.magnitude(), leg.w.magnitude()) * 1.001f;
-            float reach = left * kStep * fastest + 0.05f;
-            if (Horizontal(leg.p, goal) < nearGoal + reach + 1.0f) return false;
             int mayFall = leg.out.downed;
             bool slidesEnd = left * kStep >= kSlideSeconds - 3.0f * kStep;
             for (const Defender& d : leg.ds)
                 if (d.state == State::Sliding ||
                     (slidesEnd && (d.state == State::Running || d.state == State::Asleep)))
                     ++mayFall;
-            float along = -map.FreeCostFloorNear(leg.p, reach) + kDownedWorth * mayFall;
-            float off = -(map.FreeCostOf(map.CellAt(p)) + 40.0f) + kDownedWorth * mayFall;
-            return along <= beat && off <= beat;
+            if (-offCost + kDownedWorth * mayFall > beat) return false;
+            // How far the steps to come carry the ball.
+            float fastest = std::max(leg.v.magnitude(), leg.w.magnitude()) * 1.001f;
+            float reach = left * kStep * fastest + 0.05f;
+            if (Horizontal(leg.p, goal) < nearGoal + reach + 1.0f) return false;
+            return -map.FreeCostFloorNear(leg.p, reach) + kDownedWorth * mayFall <= beat;
         };
         PlaySideBySide(legs, kLegs, kFirstLeg, kSecondLeg, inGoal, dropped);
         float best = -1e8f;
