@@ -429,18 +429,23 @@ bool AutoplayDefenders::ChooseRoll(const AutoplayPitchMap& map, const Vector3& b
         const float offCost = map.FreeCostOf(map.CellAt(p)) + 40.0f;
         auto dropped = [&](const SecondLeg& leg, float t) {
             if (!(beat >= -1e7f + 2.0f)) return false;
-            // Steps still to come, with one to spare.
+            // Steps still to come, with one to spare, and how far they
+            // carry the ball.
             float left = (kSecondLeg - t) / kStep + 2.0f;
-            int mayFall = leg.out.downed;
-            bool slidesEnd = left * kStep >= kSlideSeconds - 3.0f * kStep;
-            for (const Defender& d : leg.ds)
-                if (d.state == State::Sliding ||
-                    (slidesEnd && (d.state == State::Running || d.state == State::Asleep)))
-                    ++mayFall;
-            if (-offCost + kDownedWorth * mayFall > beat) return false;
-            // How far the steps to come carry the ball.
             float fastest = std::max(leg.v.magnitude(), leg.w.magnitude()) * 1.001f;
             float reach = left * kStep * fastest + 0.05f;
+            // A footballer lies down in time only from a slide under way, or
+            // from one he starts early enough: within tackling reach of the
+            // ball, which he and the ball close on no faster than both run.
+            float slideBy = left * kStep + 3.0f * kStep - kSlideSeconds;
+            int mayFall = leg.out.downed;
+            for (const Defender& d : leg.ds) {
+                if (d.state == State::Sliding) ++mayFall;
+                else if ((d.state == State::Running || d.state == State::Asleep) && slideBy >= 0.0f &&
+                         Horizontal(d.position, leg.p) - (kTackle + 0.5f) <= slideBy * (fastest + kRun))
+                    ++mayFall;
+            }
+            if (-offCost + kDownedWorth * mayFall > beat) return false;
             if (Horizontal(leg.p, goal) < nearGoal + reach + 1.0f) return false;
             return -map.FreeCostFloorNear(leg.p, reach) + kDownedWorth * mayFall <= beat;
         };
