@@ -1,6 +1,7 @@
 #include "app/AutoplayDefenders.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -52,6 +53,19 @@ struct Turn {
 };
 constexpr Turn kTurns[] = {{0.0f, 1.0f},   {45.0f, 1.0f},   {-45.0f, 1.0f}, {90.0f, 1.0f},
                            {-90.0f, 1.0f}, {180.0f, 0.4f}};
+// The turns' cosines and sines, worked out once rather than for every
+// candidate roll.
+struct TurnTrig {
+    float cos, sin;
+};
+const std::array<TurnTrig, std::size(kTurns)> kTurnTrig = [] {
+    std::array<TurnTrig, std::size(kTurns)> t{};
+    for (size_t k = 0; k < std::size(kTurns); ++k) {
+        float a = kTurns[k].degrees * Mathf::Deg2Rad;
+        t[k] = {std::cos(a), std::sin(a)};
+    }
+    return t;
+}();
 // What a footballer brought down is worth, in units of the way.
 constexpr float kDownedWorth = 8.0f;
 // Defenders further than this from the ball leave the plan's roll alone.
@@ -125,17 +139,7 @@ Vector3 DownTheWay(const AutoplayPitchMap& map, const Vector3& p, int steps) {
     int cell = map.CellAt(p);
     if (!map.IsGround(cell)) return p;
     for (int i = 0; i < steps; ++i) {
-        Vector3 c = map.CentreOf(cell);
-        int best = -1;
-        float bestCost = map.FreeCostOf(cell);
-        for (int dz = -1; dz <= 1; ++dz)
-            for (int dx = -1; dx <= 1; ++dx) {
-                if (dx == 0 && dz == 0) continue;
-                int n = map.CellAt(c + Vector3(float(dx), 0.0f, float(dz)));
-                if (!map.IsGround(n) || map.FreeCostOf(n) >= bestCost) continue;
-                bestCost = map.FreeCostOf(n);
-                best = n;
-            }
+        int best = map.DownhillOf(cell);
         if (best < 0) break;
         cell = best;
     }
@@ -255,6 +259,47 @@ void Play(std::vector<AutoplayDefenders::Defender>& ds, Vector3* p, Vector3* v, 
     out->closest = std::sqrt(closest2);
 }
 
+constexpr int kDropEvery = 4;
+// Play for the legs at once, step by step: each leg just as Play would
+// play it alone from its own start.
+// Every few steps `dropped(leg, t)` may give up a leg whose outcome can no
+// longer matter; it is then left unfinished.
+template <typename Scored, typename Dropped>
+void PlaySideBySide(AutoplayDefenders::SecondLeg* legs, size_t count, float t0, float seconds, Scored scored,
+                    Dropped dropped) {
+    float ease = std::min(1.0f, kStep / kEase);
+    size_t playing = count;
+    int step = 0;
+    for (float t = 0.0f; t < seconds && playing > 0; t += kStep, ++step) {
+        bool ask = step % kDropEvery == kDropEvery - 1;
+        for (size_t k = 0; k < count; ++k) {
+            AutoplayDefenders::SecondLeg& leg = legs[k];
+            if (!leg.playing) continue;
+            if (ask && dropped(leg, t)) {
+                leg.dropped = true;
+                leg.playing = false;
+                --playing;
+                continue;
+            }
+            leg.v = leg.v + (leg.w - leg.v) * ease;
+            leg.p = leg.p + leg.v * kStep;
+            if (scored(leg.p)) {
+                leg.out.scored = true;
+                leg.playing = false;
+                --playing;
+                continue;
+            }
+            if (StepDefenders(leg.ds, leg.p, kStep, &leg.out.downed, &leg.closest2)) {
+                leg.out.knocked = true;
+                leg.out.knockSeconds = t0 + t;
+                leg.playing = false;
+                --playing;
+            }
+        }
+    }
+    for (size_t k = 0; k < count; ++k) legs[k].out.closest = std::sqrt(legs[k].closest2);
+}
+
 void Finish(const std::vector<AutoplayDefenders::Defender>& ds, const Vector3& p, AutoplayDefenders::Outcome* out) {
     out->end = p;
     for (const AutoplayDefenders::Defender& d : ds)
@@ -296,7 +341,7 @@ float SecondLegBound(const AutoplayPitchMap& map, const std::vector<AutoplayDefe
         if (d.state == State::Sliding || ((d.state == State::Running || d.state == State::Asleep) &&
                                           Horizontal(d.position, p) < slideReach))
             ++mayFall;
-    float cheapest = map.FreeCostFloor(p, reach);
+    float cheapest = map.FreeCostFloorNear(p, reach);
     float way = -cheapest + kDownedWorth * mayFall;
     way += 0.01f + 1e-5f * std::fabs(way) + 1e-5f * cheapest;  // the turns' own rounding
     // A turn that is knocked scores at most this.
@@ -352,21 +397,64 @@ bool AutoplayDefenders::ChooseRoll(const AutoplayPitchMap& map, const Vector3& b
         if (SecondLegBound(map, ds, p, v, fullSpeed, first.downed, goal, nearGoal) <= beat) return -1e8f;
         Vector3 on = Flat(DownTheWay(map, p, 8) - p);
         Vector3 way = on.sqrMagnitude() > 0.25f ? on.normalized() : dir;
-        float best = -1e8f;
-        // The turns, then the same roll kept up (drawing a footballer on).
-        for (size_t k = 0; k <= std::size(kTurns); ++k) {
-            Vector3 w2 = w;
+        // The turns, then the same roll kept up (drawing a footballer on),
+        // played side by side: each is its own chain of steps, and the
+        // processor overlaps them.
+        constexpr size_t kLegs = std::size(kTurns) + 1;
+        static_assert(kLegs == sizeof(legs_) / sizeof(legs_[0]));
+        SecondLeg* legs = legs_;
+        for (size_t k = 0; k < kLegs; ++k) {
+            SecondLeg& leg = legs[k];
+            leg.w = w;
             if (k < std::size(kTurns)) {
-                float a = kTurns[k].degrees * Mathf::Deg2Rad;
-                w2 = Vector3(way.x * std::cos(a) + way.z * std::sin(a), 0.0f,
-                             -way.x * std::sin(a) + way.z * std::cos(a)) * (fullSpeed * kTurns[k].speed);
+                float c = kTurnTrig[k].cos, sn = kTurnTrig[k].sin;
+                leg.w = Vector3(way.x * c + way.z * sn, 0.0f, -way.x * sn + way.z * c) *
+                        (fullSpeed * kTurns[k].speed);
             }
-            std::vector<Defender>& ds2 = scratchLeg_;
-            ds2 = ds;
-            Vector3 p2 = p, v2 = v;
-            Outcome out = first;
-            Play(ds2, &p2, &v2, kFirstLeg, kSecondLeg, [&](const Vector3&) { return w2; }, inGoal, &out);
-            Finish(ds2, p2, &out);
+            leg.ds = ds;
+            leg.p = p;
+            leg.v = v;
+            leg.out = first;
+            leg.closest2 = first.closest * first.closest;
+            leg.playing = true;
+            leg.dropped = false;
+        }
+        // A leg is given up once nothing it can still do scores above
+        // `beat`: no goal within reach, no cell within reach cheap enough
+        // even with every footballer that can still lie down by the end
+        // counted, and not the way back off either. (Knocked, it scores
+        // below any such beat.) What it would have scored is then below
+        // what the caller needs, and so is the best of the rest or the
+        // best is what the rest score.
+        const float offCost = map.FreeCostOf(map.CellAt(p)) + 40.0f;
+        auto dropped = [&](const SecondLeg& leg, float t) {
+            if (!(beat >= -1e7f + 2.0f)) return false;
+            // Steps still to come, with one to spare, and how far they
+            // carry the ball.
+            float left = (kSecondLeg - t) / kStep + 2.0f;
+            float fastest = std::max(leg.v.magnitude(), leg.w.magnitude()) * 1.001f;
+            float reach = left * kStep * fastest + 0.05f;
+            // A footballer lies down in time only from a slide under way, or
+            // from one he starts early enough: within tackling reach of the
+            // ball, which he and the ball close on no faster than both run.
+            float slideBy = left * kStep + 3.0f * kStep - kSlideSeconds;
+            int mayFall = leg.out.downed;
+            for (const Defender& d : leg.ds) {
+                if (d.state == State::Sliding) ++mayFall;
+                else if ((d.state == State::Running || d.state == State::Asleep) && slideBy >= 0.0f &&
+                         Horizontal(d.position, leg.p) - (kTackle + 0.5f) <= slideBy * (fastest + kRun))
+                    ++mayFall;
+            }
+            if (-offCost + kDownedWorth * mayFall > beat) return false;
+            if (Horizontal(leg.p, goal) < nearGoal + reach + 1.0f) return false;
+            return -map.FreeCostFloorNear(leg.p, reach) + kDownedWorth * mayFall <= beat;
+        };
+        PlaySideBySide(legs, kLegs, kFirstLeg, kSecondLeg, inGoal, dropped);
+        float best = -1e8f;
+        for (size_t k = 0; k < kLegs; ++k) {
+            if (legs[k].dropped) continue;
+            Outcome& out = legs[k].out;
+            Finish(legs[k].ds, legs[k].p, &out);
             float score;
             if (out.scored) {
                 // No other turn beats a goal.

@@ -90,6 +90,16 @@ public:
     // wakes the footballers asleep within kWake and this of it.
     static constexpr float kLandingSpread = 2.5f;
 
+    // A second leg of the roll search under way (scratch of ChooseRoll).
+    struct SecondLeg {
+        std::vector<Defender> ds;
+        orvo::Vector3 p, v, w;
+        Outcome out;
+        float closest2 = 0;
+        bool playing = false;
+        bool dropped = false;  // given up: it cannot matter
+    };
+
 private:
     struct Seen {
         const IkRagdoll* player = nullptr;
@@ -97,7 +107,8 @@ private:
     };
     std::vector<Seen> seen_;
     std::vector<Defender> defenders_;
-    std::vector<Defender> scratch_, scratchLeg_;
+    std::vector<Defender> scratch_;
+    SecondLeg legs_[7];  // the turns and the roll kept up
     bool hasLast_ = false;
     int sinceSearch_ = 0;
     orvo::Vector3 lastDir_;

@@ -650,6 +650,18 @@ bool AutoplayPilot::FlatBetween(const Vector3& a, const Vector3& b) const {
 }
 
 const AutoplayPitchMap::Hazard* AutoplayPilot::HopTarget(int cell, int* hardCell) const {
+    // Asked a few times a frame of the same plan: the answer holds until
+    // the next plan.
+    if (hopTarget_.cell != cell || hopTarget_.plan != map_.solves()) {
+        hopTarget_.over = FindHopTarget(cell, &hopTarget_.hardCell);
+        hopTarget_.cell = cell;
+        hopTarget_.plan = map_.solves();
+    }
+    *hardCell = hopTarget_.hardCell;
+    return hopTarget_.over;
+}
+
+const AutoplayPitchMap::Hazard* AutoplayPilot::FindHopTarget(int cell, int* hardCell) const {
     // The way on runs into a footballer's reach with no way round it (a
     // bridge, a gap between boards).
     int c = cell;

@@ -83,6 +83,7 @@ private:
     // The footballer a hop on the way from `cell` would pass over (null:
     // none), and the first cell of the way inside his reach.
     const AutoplayPitchMap::Hazard* HopTarget(int cell, int* hardCell) const;
+    const AutoplayPitchMap::Hazard* FindHopTarget(int cell, int* hardCell) const;
     bool HopComing(PlayerScript* ball, int cell) const;
     // A hop over a sleeping footballer goes before any roll round the
     // footballers (a just-landed ball first comes to rest for it).
@@ -157,4 +158,12 @@ private:
     orvo::Vector3 kickTarget_;
     bool kickWasJump_ = false;
     bool watchLanding_ = false, flying_ = false;
+    // The last HopTarget answer, for its cell and plan.
+    struct HopTargetAnswer {
+        int cell = -1;
+        long plan = -1;
+        int hardCell = -1;
+        const AutoplayPitchMap::Hazard* over = nullptr;
+    };
+    mutable HopTargetAnswer hopTarget_;
 };

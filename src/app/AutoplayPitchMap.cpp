@@ -42,12 +42,7 @@ constexpr float kSquare = 0.9f;
 const int kDirX[8] = {1, -1, 0, 0, 1, 1, -1, -1};
 const int kDirZ[8] = {0, 0, 1, -1, 1, -1, 1, -1};
 
-struct Box2 {
-    float minX, maxX, minZ, maxZ, minY, maxY;
-    bool Contains(float x, float z, float grow = 0.0f) const {
-        return x >= minX - grow && x <= maxX + grow && z >= minZ - grow && z <= maxZ + grow;
-    }
-};
+using Box2 = AutoplayPitchMap::Box2;
 
 // World box of a collider; boxes from their own corners so that the result
 // does not depend on the collider having joined the simulation yet.
@@ -80,6 +75,31 @@ Box2 WorldBox(const Collider* c) {
 }
 }  // namespace
 
+// The maps built so far, by everything a map is built from: a layout
+// placed again comes out the same, so its map is copied rather than
+// worked out afresh.
+struct AutoplayPitchMap::Built {
+    struct Entry {
+        std::vector<std::uint32_t> key;
+        AutoplayPitchMap map;
+        long solves = 0;  // the plans its building made
+    };
+    static constexpr size_t kKept = 32;
+    std::vector<Entry> entries;  // the latest last
+};
+
+namespace {
+void AddBits(std::vector<std::uint32_t>& key, float f) { key.push_back(KeyOf(f)); }
+void AddBits(std::vector<std::uint32_t>& key, const Vector3& v) {
+    AddBits(key, v.x);
+    AddBits(key, v.y);
+    AddBits(key, v.z);
+}
+void AddBits(std::vector<std::uint32_t>& key, const Box2& b) {
+    for (float f : {b.minX, b.maxX, b.minZ, b.maxZ, b.minY, b.maxY}) AddBits(key, f);
+}
+}  // namespace
+
 bool AutoplayPitchMap::Build(const GameObject* layout, const GameObject* goal) {
     cells_.clear();
     jumps_.clear();
@@ -92,7 +112,50 @@ bool AutoplayPitchMap::Build(const GameObject* layout, const GameObject* goal) {
     }
     const Collider* goalTrigger = goal->GetComponent<Collider>();
     if (ground.empty() || !goalTrigger) return false;
+    Box2 g = WorldBox(goalTrigger);
+    Vector3 goalRight = goal->transform()->right();
+    Vector3 goalForward = goal->transform()->forward();
+    AutoplayHeightField heights;
+    heights.Build(layout);
 
+    std::vector<std::uint32_t> key;
+    key.push_back(static_cast<std::uint32_t>(ground.size()));
+    for (const Box2& b : ground) AddBits(key, b);
+    key.push_back(static_cast<std::uint32_t>(blocks.size()));
+    for (const Box2& b : blocks) AddBits(key, b);
+    AddBits(key, g);
+    AddBits(key, goalRight);
+    AddBits(key, goalForward);
+    heights.AddBits(key);
+    if (built_)
+        for (const Built::Entry& e : built_->entries)
+            if (e.key == key) {
+                std::shared_ptr<Built> kept = built_;
+                long solves = solves_;
+                int saved = rebuildsSaved_;
+                *this = e.map;
+                built_ = std::move(kept);
+                solves_ = solves + e.solves;
+                rebuildsSaved_ = saved + 1;
+                return true;
+            }
+    long solvesBefore = solves_;
+    if (!Lay(ground, blocks, g, goalRight, goalForward, std::move(heights))) return false;
+    if (!built_) built_ = std::make_shared<Built>();
+    if (built_->entries.size() >= Built::kKept) built_->entries.erase(built_->entries.begin());
+    Built::Entry e;
+    e.key = std::move(key);
+    e.map = *this;
+    e.map.built_.reset();
+    e.map.ringHead_.clear();
+    e.map.pool_.clear();
+    e.solves = solves_ - solvesBefore;
+    built_->entries.push_back(std::move(e));
+    return true;
+}
+
+bool AutoplayPitchMap::Lay(const std::vector<Box2>& ground, const std::vector<Box2>& blocks, const Box2& g,
+                           const Vector3& goalRight, const Vector3& goalForward, AutoplayHeightField heights) {
     float minX = 1e9f, maxX = -1e9f, minZ = 1e9f, maxZ = -1e9f;
     groundY_ = -1e9f;
     for (const Box2& g : ground) {
@@ -109,12 +172,9 @@ bool AutoplayPitchMap::Build(const GameObject* layout, const GameObject* goal) {
     cells_.assign(static_cast<size_t>(width_) * depth_, Cell::Void);
     goal_.assign(cells_.size(), false);
 
-    Box2 g = WorldBox(goalTrigger);
     goalCentre_ = Vector3((g.minX + g.maxX) * 0.5f, 0.0f, (g.minZ + g.maxZ) * 0.5f);
     // The mouth opens against the goal's own forward axis (the net lies
     // along it), whichever way the layout turns the goal.
-    Vector3 goalRight = goal->transform()->right();
-    Vector3 goalForward = goal->transform()->forward();
     goalRight_ = Vector3(goalRight.x, 0.0f, goalRight.z).normalized();
     goalForward_ = Vector3(goalForward.x, 0.0f, goalForward.z).normalized();
     goalHalfWidth_ =
@@ -140,7 +200,7 @@ bool AutoplayPitchMap::Build(const GameObject* layout, const GameObject* goal) {
         cells_.clear();
         return false;
     }
-    heights_.Build(layout);
+    heights_ = std::move(heights);
     height_.assign(cells_.size(), 0.0f);
     bool stepped = false;
     for (int i = 0; i < static_cast<int>(cells_.size()); ++i)
@@ -159,8 +219,13 @@ bool AutoplayPitchMap::Build(const GameObject* layout, const GameObject* goal) {
     ComputeClearance();
     FindJumps();
     baseStep_.assign(cells_.size(), 0.0f);
+    maxBaseStep_ = 0.0f;
     for (size_t i = 0; i < cells_.size(); ++i)
-        if (cells_[i] == Cell::Ground) baseStep_[i] = EdgeCost(static_cast<int>(i));
+        if (cells_[i] == Cell::Ground) {
+            baseStep_[i] = EdgeCost(static_cast<int>(i));
+            maxBaseStep_ = std::max(maxBaseStep_, baseStep_[i]);
+        }
+    for (int dir = 0; dir < 8; ++dir) offset_[dir] = kDirZ[dir] * width_ + kDirX[dir];
     Plan({});
     // A jump that brings the ball no nearer the goal only ever served to
     // flee an AI player, back over a gap it has already crossed.
@@ -174,28 +239,65 @@ bool AutoplayPitchMap::Build(const GameObject* layout, const GameObject* goal) {
     }
     freeCost_ = cost_;
     ComputeFreeFloor();
+    ComputeDownhill();
     return true;
 }
 
+void AutoplayPitchMap::ComputeDownhill() {
+    // The roll search walks down the free cost field a few hundred times a
+    // frame; each cell's lowest neighbour is fixed for the layout.
+    downhill_.assign(cells_.size(), -1);
+    for (int cell = 0; cell < static_cast<int>(cells_.size()); ++cell) {
+        if (!IsGround(cell)) continue;
+        Vector3 c = CentreOf(cell);
+        int best = -1;
+        float bestCost = FreeCostOf(cell);
+        for (int dz = -1; dz <= 1; ++dz)
+            for (int dx = -1; dx <= 1; ++dx) {
+                if (dx == 0 && dz == 0) continue;
+                int n = CellAt(c + Vector3(float(dx), 0.0f, float(dz)));
+                if (!IsGround(n) || FreeCostOf(n) >= bestCost) continue;
+                bestCost = FreeCostOf(n);
+                best = n;
+            }
+        downhill_[cell] = best;
+    }
+}
+
 void AutoplayPitchMap::ComputeFreeFloor() {
-    // The lowest free cost in the square of kFloorCells round each cell,
-    // a row pass then a column pass.
-    std::vector<float> rows(cells_.size(), kUnreachable);
-    for (int iz = 0; iz < depth_; ++iz)
-        for (int ix = 0; ix < width_; ++ix) {
-            float low = kUnreachable;
-            for (int x = std::max(0, ix - kFloorCells); x <= std::min(width_ - 1, ix + kFloorCells); ++x)
-                low = std::min(low, freeCost_[Index(x, iz)]);
-            rows[Index(ix, iz)] = low;
-        }
-    freeFloor_.assign(cells_.size(), kUnreachable);
-    for (int iz = 0; iz < depth_; ++iz)
-        for (int ix = 0; ix < width_; ++ix) {
-            float low = kUnreachable;
-            for (int z = std::max(0, iz - kFloorCells); z <= std::min(depth_ - 1, iz + kFloorCells); ++z)
-                low = std::min(low, rows[Index(ix, z)]);
-            freeFloor_[Index(ix, iz)] = low;
-        }
+    // The lowest free cost in the square of r cells each way round each
+    // cell: the square of r - 1 spread by one cell, a row pass then a
+    // column pass, from r = 1 up to the largest kept.
+    std::vector<float> low = freeCost_, rows(cells_.size());
+    size_t near = 0;
+    for (int r = 1; r <= kFloorCells; ++r) {
+        for (int iz = 0; iz < depth_; ++iz)
+            for (int ix = 0; ix < width_; ++ix) {
+                float m = low[Index(ix, iz)];
+                if (ix > 0) m = std::min(m, low[Index(ix - 1, iz)]);
+                if (ix + 1 < width_) m = std::min(m, low[Index(ix + 1, iz)]);
+                rows[Index(ix, iz)] = m;
+            }
+        for (int iz = 0; iz < depth_; ++iz)
+            for (int ix = 0; ix < width_; ++ix) {
+                float m = rows[Index(ix, iz)];
+                if (iz > 0) m = std::min(m, rows[Index(ix, iz - 1)]);
+                if (iz + 1 < depth_) m = std::min(m, rows[Index(ix, iz + 1)]);
+                low[Index(ix, iz)] = m;
+            }
+        if (near < std::size(kNearFloorCells) && r == kNearFloorCells[near]) nearFloor_[near++] = low;
+    }
+    freeFloor_ = std::move(low);
+}
+
+float AutoplayPitchMap::FreeCostFloorNear(const Vector3& p, float reach) const {
+    int cell = CellAt(p);
+    if (cell < 0) return 0.0f;
+    // A point within reach of p lies in a cell at most reach + 1 cells
+    // from p's each way.
+    for (size_t i = 0; i < std::size(kNearFloorCells); ++i)
+        if (reach + 1.0f < static_cast<float>(kNearFloorCells[i]) && !nearFloor_[i].empty()) return nearFloor_[i][cell];
+    return FreeCostFloor(p, reach);
 }
 
 float AutoplayPitchMap::FreeCostFloor(const Vector3& p, float reach) const {
@@ -314,6 +416,8 @@ bool AutoplayPitchMap::SquareToRamp(int ix, int iz, int dir) const {
 }
 
 void AutoplayPitchMap::IndexJumps() {
+    maxJumpLength_ = 0.0f;
+    for (const Jump& jump : jumps_) maxJumpLength_ = std::max(maxJumpLength_, jump.length);
     jumpsFrom_.assign(cells_.size(), {});
     for (size_t j = 0; j < jumps_.size(); ++j) jumpsFrom_[jumps_[j].from].push_back(static_cast<int>(j));
     // Landing cells' jumps in one list, in the order of jumps_: the planner
@@ -356,10 +460,10 @@ void AutoplayPitchMap::PlanTo(const std::vector<Hazard>& hazards, const Vector3&
     target_.assign(cells_.size(), false);
     targetCells_.clear();
     // Only the cells round the waypoint can be within reach of it.
-    int x0 = std::max(0, static_cast<int>(std::floor((waypoint.x - 2.0f - minX_) / kCell)));
-    int x1 = std::min(width_ - 1, static_cast<int>(std::floor((waypoint.x + 2.0f - minX_) / kCell)));
-    int z0 = std::max(0, static_cast<int>(std::floor((waypoint.z - 2.0f - minZ_) / kCell)));
-    int z1 = std::min(depth_ - 1, static_cast<int>(std::floor((waypoint.z + 2.0f - minZ_) / kCell)));
+    int x0 = std::max(0, FloorToInt((waypoint.x - 2.0f - minX_) / kCell));
+    int x1 = std::min(width_ - 1, FloorToInt((waypoint.x + 2.0f - minX_) / kCell));
+    int z0 = std::max(0, FloorToInt((waypoint.z - 2.0f - minZ_) / kCell));
+    int z1 = std::min(depth_ - 1, FloorToInt((waypoint.z + 2.0f - minZ_) / kCell));
     for (int iz = z0; iz <= z1; ++iz)
         for (int ix = x0; ix <= x1; ++ix) {
             int i = Index(ix, iz);
@@ -374,14 +478,15 @@ void AutoplayPitchMap::PlanTo(const std::vector<Hazard>& hazards, const Vector3&
 
 void AutoplayPitchMap::Solve(const std::vector<Hazard>& hazards, int from) {
     ++solves_;
+    hazardCount_ = hazards.size();
     // The edge term of every ground cell is fixed for the layout; only the
     // cells near an AI player pay more.
     stepCost_ = baseStep_;
     for (const Hazard& h : hazards) {
-        int x0 = std::max(0, static_cast<int>(std::floor((h.position.x - h.soft - minX_) / kCell)));
-        int x1 = std::min(width_ - 1, static_cast<int>(std::floor((h.position.x + h.soft - minX_) / kCell)));
-        int z0 = std::max(0, static_cast<int>(std::floor((h.position.z - h.soft - minZ_) / kCell)));
-        int z1 = std::min(depth_ - 1, static_cast<int>(std::floor((h.position.z + h.soft - minZ_) / kCell)));
+        int x0 = std::max(0, FloorToInt((h.position.x - h.soft - minX_) / kCell));
+        int x1 = std::min(width_ - 1, FloorToInt((h.position.x + h.soft - minX_) / kCell));
+        int z0 = std::max(0, FloorToInt((h.position.z - h.soft - minZ_) / kCell));
+        int z1 = std::min(depth_ - 1, FloorToInt((h.position.z + h.soft - minZ_) / kCell));
         for (int iz = z0; iz <= z1; ++iz)
             for (int ix = x0; ix <= x1; ++ix) {
                 int i = Index(ix, iz);
@@ -389,9 +494,111 @@ void AutoplayPitchMap::Solve(const std::vector<Hazard>& hazards, int from) {
                 stepCost_[i] += HazardCost(CentreOf(i), h);
             }
     }
-    const std::vector<float>& step = stepCost_;
-
     cost_.assign(cells_.size(), kUnreachable);
+    if (!SearchBuckets(from)) {
+        cost_.assign(cells_.size(), kUnreachable);
+        SearchRadix(from);
+    }
+}
+
+namespace {
+// Costs below this tell a unit apart after any step: the bucket queue's
+// order holds.
+constexpr float kBucketCeiling = 4194304.0f;  // 2^22
+}  // namespace
+
+bool AutoplayPitchMap::SearchBuckets(int from) {
+    // Every step costs at least one unit (a cell's step cost is at least
+    // one, a jump more), so a cell taken from the bucket of its cost's
+    // whole units only ever lowers cells in later buckets: within a bucket
+    // the order makes no difference, and every cell's cost is final when
+    // its bucket comes. A ring as long as the costliest step keeps them,
+    // each bucket a list through one pool of entries.
+    const float* step = stepCost_.data();
+    float* cost = cost_.data();
+    const unsigned char* links = links_.data();
+    const int* jumpsToStart = jumpsToStart_.data();
+    float maxStep = maxBaseStep_ + kHazardHardPenalty * static_cast<float>(hazardCount_);
+    float widest = std::max(1.4142f * maxStep, maxJumpLength_ + kJumpPenalty + maxStep);
+    size_t ring = 64;
+    while (static_cast<float>(ring) < widest + 4.0f) ring *= 2;
+    if (ringHead_.size() < ring) ringHead_.resize(ring, -1);
+    int* head = ringHead_.data();
+    const size_t mask = ring - 1;
+    bool ok = true;
+    // The pool grows by doubling; between growths an entry is a store.
+    if (pool_.size() < 1024) pool_.resize(1024);
+    Entry* pool = pool_.data();
+    size_t capacity = pool_.size(), used = 0;
+    auto push = [&](float c, int cell) {
+        if (!(c < kBucketCeiling)) ok = false;
+        if (used == capacity) {
+            pool_.resize(capacity * 2);
+            pool = pool_.data();
+            capacity = pool_.size();
+        }
+        size_t b = static_cast<size_t>(c) & mask;
+        pool[used] = {c, cell, head[b]};
+        head[b] = static_cast<int>(used++);
+    };
+    for (int i : targetCells_) {
+        cost[i] = 0.0f;
+        push(0.0f, i);
+    }
+    int offset[8];
+    float half[8];
+    for (int dir = 0; dir < 8; ++dir) {
+        offset[dir] = offset_[dir];
+        half[dir] = dir >= 4 ? 1.4142f * 0.5f : 1.0f * 0.5f;
+    }
+    size_t taken = 0;  // of the entries pushed
+    // Cells costlier than the ball's own (with a margin for a step back)
+    // are not on its way: the search ends there.
+    float limit = kUnreachable;
+    size_t at = 0;
+    while (taken < used && ok) {
+        int& first = head[at & mask];
+        while (first >= 0) {
+            const Entry e = pool[first];
+            first = e.next;
+            ++taken;
+            const float c = e.cost;
+            const int cell = e.cell;
+            if (c > cost[cell]) continue;
+            if (c > limit) continue;  // the rest of this bucket may still be within it
+            if (cell == from) limit = c * kSearchBeyond + kSearchMargin;
+            unsigned ls = links[cell];
+            const float here = step[cell];
+            while (ls) {
+                int dir = std::countr_zero(ls);
+                ls &= ls - 1;
+                int n = cell + offset[dir];
+                float nc = c + half[dir] * (step[n] + here);
+                if (nc < cost[n]) {
+                    cost[n] = nc;
+                    push(nc, n);
+                }
+            }
+            for (int k = jumpsToStart[cell]; k < jumpsToStart[cell + 1]; ++k) {
+                const Jump& jump = jumps_[jumpsTo_[k]];
+                float nc = c + jump.length + kJumpPenalty + step[jump.from];
+                if (nc < cost[jump.from]) {
+                    cost[jump.from] = nc;
+                    push(nc, jump.from);
+                }
+            }
+        }
+        // A bucket wholly past the limit ends the search.
+        ++at;
+        if (static_cast<float>(at) > limit) break;
+    }
+    // Empty the ring for the next search.
+    std::fill(head, head + ring, -1);
+    return ok;
+}
+
+void AutoplayPitchMap::SearchRadix(int from) {
+    const std::vector<float>& step = stepCost_;
     // The costs only ever grow from the last one taken, so the open cells
     // are kept in buckets by the highest bit their cost differs from it in
     // (a radix heap): far cheaper than a binary heap, and which of two
@@ -458,14 +665,11 @@ int AutoplayPitchMap::NextStep(int cell, const Jump** jump) const {
     if (!IsGround(cell) || stepCost_.empty()) return -1;
     int best = -1;
     float bestCost = kUnreachable;
-    int ix = cell % width_, iz = cell / width_;
-    for (int dir = 0; dir < 8; ++dir) {
-        int x = ix + kDirX[dir], z = iz + kDirZ[dir];
-        if (!Inside(x, z)) continue;
-        int n = Index(x, z);
-        if (cells_[n] != Cell::Ground || !Joined(cell, n)) continue;
-        bool diagonal = kDirX[dir] != 0 && kDirZ[dir] != 0;
-        if (diagonal && (cells_[Index(x, iz)] != Cell::Ground || cells_[Index(ix, z)] != Cell::Ground)) continue;
+    // The neighbours a ball rolls on to, in the order of the directions.
+    for (unsigned ls = links_[cell]; ls; ls &= ls - 1) {
+        int dir = std::countr_zero(ls);
+        int n = cell + offset_[dir];
+        bool diagonal = dir >= 4;
         float c = cost_[n] + (diagonal ? 1.4142f : 1.0f) * 0.5f * (stepCost_[n] + stepCost_[cell]);
         if (c < bestCost) {
             bestCost = c;
@@ -498,8 +702,8 @@ Vector3 AutoplayPitchMap::CentreOf(int cell) const {
 
 int AutoplayPitchMap::NearestGround(const Vector3& p, int radius) const {
     if (!built()) return -1;
-    int cx = static_cast<int>(std::floor((p.x - minX_) / kCell));
-    int cz = static_cast<int>(std::floor((p.z - minZ_) / kCell));
+    int cx = FloorToInt((p.x - minX_) / kCell);
+    int cz = FloorToInt((p.z - minZ_) / kCell);
     int best = -1;
     float bestD = 1e9f;
     for (int z = cz - radius; z <= cz + radius; ++z)

@@ -4,6 +4,9 @@
 // inside the goal, the jumps across gaps in the pitch, and a cost-to-goal
 // field that keeps the ball off the edges and away from the AI players.
 #include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -35,6 +38,14 @@ public:
         bool keeper = false;
     };
 
+    // A collider's extent in the world, as the map reads it.
+    struct Box2 {
+        float minX, maxX, minZ, maxZ, minY, maxY;
+        bool Contains(float x, float z, float grow = 0.0f) const {
+            return x >= minX - grow && x <= maxX + grow && z >= minZ - grow && z <= maxZ + grow;
+        }
+    };
+
     // Reads the colliders below the layout: objects tagged "Plane" are
     // ground, other solid colliders low enough to stop a rolling ball are
     // blocked cells, and the trigger `goal` marks the target cells. False
@@ -54,8 +65,8 @@ public:
     // few thousand times a frame.
     int CellAt(const orvo::Vector3& p) const {
         if (!built()) return -1;
-        int ix = static_cast<int>(std::floor((p.x - minX_) / kCellSize));
-        int iz = static_cast<int>(std::floor((p.z - minZ_) / kCellSize));
+        int ix = FloorToInt((p.x - minX_) / kCellSize);
+        int iz = FloorToInt((p.z - minZ_) / kCellSize);
         return Inside(ix, iz) ? Index(ix, iz) : -1;
     }
     orvo::Vector3 CentreOf(int cell) const;
@@ -71,6 +82,9 @@ public:
     // No cell within `reach` of p (on the ground) costs less to the goal
     // with no AI players than this; 0 where the map cannot tell.
     float FreeCostFloor(const orvo::Vector3& p, float reach) const;
+    // The same, from the smallest square that holds the reach (closer to
+    // the cheapest cell really within it).
+    float FreeCostFloorNear(const orvo::Vector3& p, float reach) const;
     // The step into this cell comes within an AI player's hard reach (last plan).
     bool InHardZone(int cell) const {
         return cell >= 0 && !stepCost_.empty() && stepCost_[cell] - baseStep_[cell] >= kHazardHardPenalty;
@@ -80,6 +94,9 @@ public:
     // The nearest ground cell within `radius` cells (-1 when none).
     int NearestGround(const orvo::Vector3& p, int radius) const;
 
+    // The lowest neighbour of ground `cell` in the free cost field (-1:
+    // none lower, or not ground).
+    int DownhillOf(int cell) const { return cell >= 0 && !downhill_.empty() ? downhill_[cell] : -1; }
     // The next move on the cheapest way to the goal from `cell`: a
     // neighbouring cell, or the landing cell of a jump (then *jump is set).
     int NextStep(int cell, const Jump** jump) const;
@@ -108,18 +125,38 @@ public:
     bool Joined(int a, int b) const;
     // Cost fields this map has computed (each Plan and PlanTo, every level).
     long solves() const { return solves_; }
+    // Builds that found the layout mapped before and copied that map.
+    int rebuildsSaved() const { return rebuildsSaved_; }
+
+    // static_cast<int>(std::floor(v)), without the library call for the
+    // values a pitch has.
+    static int FloorToInt(float v) {
+        if (!(v > -2e9f && v < 2e9f)) return static_cast<int>(std::floor(v));
+        int i = static_cast<int>(v);
+        return static_cast<float>(i) > v ? i - 1 : i;
+    }
 
     static constexpr float kUnreachable = 1e9f;
     static constexpr float kCellSize = 1.0f;
     static constexpr float kHazardHardPenalty = 400.0f;
 
 private:
+    struct Built;
+    // The map from what Build read of the layout and the goal.
+    bool Lay(const std::vector<Box2>& ground, const std::vector<Box2>& blocks, const Box2& goal,
+             const orvo::Vector3& goalRight, const orvo::Vector3& goalForward, AutoplayHeightField heights);
     float EdgeCost(int cell) const;
     static float HazardCost(const orvo::Vector3& p, const Hazard& h);
     void Solve(const std::vector<Hazard>& hazards, int from);
+    // The search over the step costs from the target cells; the bucket
+    // queue is false (and leaves nothing) when a cost grows past what its
+    // buckets tell apart, and the radix heap then searches instead.
+    bool SearchBuckets(int from);
+    void SearchRadix(int from);
     void ComputeClearance();
     void ComputeLinks();
     void ComputeFreeFloor();
+    void ComputeDownhill();
     void FindJumps();
     void IndexJumps();
     bool SquareToRamp(int ix, int iz, int dir) const;
@@ -141,7 +178,20 @@ private:
     // step up a ramp's side, no corner cut).
     std::vector<unsigned char> links_;
     using Item = std::pair<float, int>;
-    std::vector<Item> open_[33];  // the planner's buckets, by bit
+    std::vector<Item> open_[33];  // the radix heap's buckets, by bit
+    // The bucket queue's: per unit of cost, in a ring, the last entry of
+    // the bucket's list (-1: empty) in a pool of entries.
+    struct Entry {
+        float cost;
+        int cell;
+        int next;
+    };
+    std::vector<int> ringHead_;
+    std::vector<Entry> pool_;
+    int offset_[8] = {};  // a neighbour's index less the cell's, per direction
+    float maxBaseStep_ = 0;
+    float maxJumpLength_ = 0;
+    size_t hazardCount_ = 0;  // of the plan under way
     std::vector<float> cost_;
     std::vector<float> baseStep_;  // the edge term alone, fixed per layout
     std::vector<float> stepCost_;  // of the last Plan
@@ -149,11 +199,18 @@ private:
     // Per cell, the lowest free cost within kFloorCells cells each way.
     static constexpr int kFloorCells = 24;
     std::vector<float> freeFloor_;
+    // The same for smaller squares.
+    static constexpr int kNearFloorCells[] = {3, 5, 7, 9, 12, 15, 18, 21};
+    std::vector<float> nearFloor_[std::size(kNearFloorCells)];
+    std::vector<int> downhill_;
     std::vector<Jump> jumps_;
     std::vector<std::vector<int>> jumpsFrom_;  // per cell: indices into jumps_
     std::vector<int> jumpsTo_;       // indices into jumps_, by landing cell
     std::vector<int> jumpsToStart_;  // per cell, where its landings begin in jumpsTo_
     long solves_ = 0;
+    int rebuildsSaved_ = 0;
+    // The maps built before, shared by the copies of this one.
+    std::shared_ptr<Built> built_;
     orvo::Vector3 goalCentre_;
     float goalHalfWidth_ = 0;
     orvo::Vector3 goalRight_ = orvo::Vector3(1, 0, 0);

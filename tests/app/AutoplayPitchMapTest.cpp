@@ -39,15 +39,20 @@ TEST(AutoplayPitchMapTest, NoCellWithinReachCostsLessThanTheFloorPromises) {
     const Vector3 lo(-40, 0, -40), hi(40, 0, 90);
     std::vector<int> ground = GroundCells(m.map, lo, hi);
     ASSERT_GT(ground.size(), 100u);
-    for (float reach : {0.5f, 6.0f, 19.0f}) {
+    // The floor of the large square and the one of the smallest square
+    // that holds the reach.
+    for (float reach : {0.5f, 2.5f, 6.0f, 11.0f, 19.0f}) {
         for (int from : ground) {
             Vector3 p = m.map.CentreOf(from) + Vector3(0.3f, 0, -0.4f);
             float floor = m.map.FreeCostFloor(p, reach);
+            float near = m.map.FreeCostFloorNear(p, reach);
+            EXPECT_GE(near, floor) << "reach " << reach << " from cell " << from;
             for (int c : ground) {
                 Vector3 d = m.map.CentreOf(c) - p;
                 // Any point of a cell within reach: its centre within reach plus half a diagonal.
                 if (std::sqrt(d.x * d.x + d.z * d.z) > reach + 0.71f) continue;
                 ASSERT_LE(floor, m.map.FreeCostOf(c)) << "reach " << reach << " from cell " << from << " to " << c;
+                ASSERT_LE(near, m.map.FreeCostOf(c)) << "reach " << reach << " from cell " << from << " to " << c;
             }
         }
     }
@@ -93,5 +98,75 @@ TEST(AutoplayPitchMapTest, APlanComesOutTheSameWhateverWasPlannedBefore) {
             ASSERT_EQ(m.map.CostOf(c), fresh.CostOf(c)) << "cell " << c;
             ASSERT_EQ(m.map.IsTargetCell(c), fresh.IsTargetCell(c)) << "cell " << c;
         }
+    }
+}
+
+TEST(AutoplayPitchMapTest, ALayoutPlacedAgainMapsAsItDidTheFirstTime) {
+    // A map keeps the maps it built: placed again, a layout's map is a
+    // copy, and it must be the map a fresh build makes, plans and all.
+    LevelFixture lf;
+    auto build = [&](AutoplayPitchMap& map) {
+        return map.Build(lf.level()->PlacedLayout(), lf.level()->GoalTrm->gameObject());
+    };
+    AutoplayPitchMap used;
+    lf.Play(6);  // Panl4: a ramp and a gap
+    ASSERT_TRUE(build(used));
+    lf.Play(18);  // Panl14, another layout in between
+    ASSERT_TRUE(build(used));
+    EXPECT_EQ(used.rebuildsSaved(), 0);
+    lf.Play(6);
+    long solvesBefore = used.solves();
+    ASSERT_TRUE(build(used));
+    EXPECT_EQ(used.rebuildsSaved(), 1);
+    AutoplayPitchMap fresh;
+    ASSERT_TRUE(build(fresh));
+    EXPECT_EQ(used.solves() - solvesBefore, fresh.solves());
+
+    ASSERT_EQ(used.jumps().size(), fresh.jumps().size());
+    for (size_t j = 0; j < fresh.jumps().size(); ++j) {
+        EXPECT_EQ(used.jumps()[j].from, fresh.jumps()[j].from);
+        EXPECT_EQ(used.jumps()[j].to, fresh.jumps()[j].to);
+    }
+    EXPECT_EQ(used.goalCentre().x, fresh.goalCentre().x);
+    EXPECT_EQ(used.goalCentre().z, fresh.goalCentre().z);
+    const Vector3 lo(-40, 0, -40), hi(40, 0, 90);
+    std::vector<int> ground = GroundCells(fresh, lo, hi);
+    ASSERT_GT(ground.size(), 100u);
+    // A plan on both after the build, from a cell a fifth of the way.
+    std::vector<AutoplayPitchMap::Hazard> hazards = {{fresh.CentreOf(ground[ground.size() / 2]), 7.5f, 15.0f}};
+    used.Plan(hazards, ground[ground.size() / 5]);
+    fresh.Plan(hazards, ground[ground.size() / 5]);
+    for (float z = lo.z; z <= hi.z; z += 1.0f)
+        for (float x = lo.x; x <= hi.x; x += 1.0f) {
+            int c = fresh.CellAt({x, 0, z});
+            ASSERT_EQ(used.CellAt({x, 0, z}), c);
+            if (c < 0) continue;
+            ASSERT_EQ(used.TypeOf(c), fresh.TypeOf(c)) << "cell " << c;
+            ASSERT_EQ(used.ClearanceOf(c), fresh.ClearanceOf(c)) << "cell " << c;
+            ASSERT_EQ(used.FreeCostOf(c), fresh.FreeCostOf(c)) << "cell " << c;
+            ASSERT_EQ(used.CostOf(c), fresh.CostOf(c)) << "cell " << c;
+            ASSERT_EQ(used.DownhillOf(c), fresh.DownhillOf(c)) << "cell " << c;
+            ASSERT_EQ(used.NextStep(c, nullptr), fresh.NextStep(c, nullptr)) << "cell " << c;
+            ASSERT_EQ(used.heights().HeightAt(x, z), fresh.heights().HeightAt(x, z)) << "cell " << c;
+        }
+}
+
+TEST(AutoplayPitchMapTest, TheHeightsOfASquareAreTheHeightsOfEveryFace) {
+    // The height field asks only the faces over a point's square: on flat
+    // pieces, ramps and their edges the answer must be the one every face
+    // gives.
+    for (int level : {6, 12, 18}) {
+        SCOPED_TRACE(level);
+        PlacedMap m(level);
+        ASSERT_TRUE(m.map.built());
+        const AutoplayHeightField& h = m.map.heights();
+        int onGround = 0;
+        for (float z = -60.0f; z <= 160.0f; z += 0.37f)
+            for (float x = -60.0f; x <= 60.0f; x += 0.37f) {
+                float fast = h.HeightAt(x, z), every = h.HeightOverEveryFace(x, z);
+                ASSERT_EQ(fast, every) << "at (" << x << ", " << z << ")";
+                if (every != AutoplayHeightField::kNone) ++onGround;
+            }
+        EXPECT_GT(onGround, 1000);
     }
 }
