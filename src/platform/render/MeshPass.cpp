@@ -444,7 +444,8 @@ MeshPass::GpuMesh* MeshPass::Cached(const MeshKey& key) {
     return it == meshes_.end() ? nullptr : it->second.get();
 }
 
-void MeshPass::MeshFor(const MeshRenderer& r, GpuMesh* lods[kLods], Matrix4x4& meshScale, int& space, float& unitRadius) {
+void MeshPass::MeshFor(const MeshRenderer& r, GpuMesh* lods[kLods], Matrix4x4& meshScale, int& space, float& unitRadius,
+                       bool& unitBox) {
     enum Kind { kBox, kSphere, kCylinder, kCapsule, kPlane, kQuad, kGoal, kBoxSides };
     // Tessellations per level of detail: what a ball needs close up, then
     // what is enough a few dozen pixels across.
@@ -492,6 +493,7 @@ void MeshPass::MeshFor(const MeshRenderer& r, GpuMesh* lods[kLods], Matrix4x4& m
         meshScale = Matrix4x4::Scale(r.size);
     }
     bool curved = kind == kSphere || kind == kCapsule || kind == kCylinder;
+    unitBox = kind == kBox || kind == kBoxSides || kind == kPlane || kind == kQuad;
     for (int lod = 0; lod < kLods; ++lod) {
         if (!curved && lod > 0) {
             lods[lod] = lods[0];
@@ -525,7 +527,7 @@ void MeshPass::Collect() {
         Matrix4x4 meshScale;
         int space = 0;
         float unitRadius = 1;
-        MeshFor(*r, item.lods, meshScale, space, unitRadius);
+        MeshFor(*r, item.lods, meshScale, space, unitRadius, item.unitBox);
         item.texture = r->texture.get();
         item.layer = r->gameObject()->layer();
         item.castShadows = r->castShadows && r->color.a > 0.5f;
@@ -536,6 +538,11 @@ void MeshPass::Collect() {
                                 Vector3(model.m[8], model.m[9], model.m[10]).magnitude()});
         item.centre = model.GetPosition();
         item.radius = unitRadius * scale;
+        // An opaque plane facing up (turned about the vertical at most)
+        // hides from a camera above it what lies below it.
+        const Vector3 ax(model.m[0], model.m[1], model.m[2]), az(model.m[8], model.m[9], model.m[10]);
+        item.occluder = r->mesh == "plane" && !item.transparent && std::abs(ax.y) < 1e-6f && std::abs(az.y) < 1e-6f &&
+                        model.m[5] > 0 && Vector3::Cross(az, ax).y > 0;
         std::copy(model.m, model.m + 16, item.instance.model);
         Copy(item.instance.color, r->color);
         Copy(item.instance.emission, r->emission);
@@ -720,6 +727,58 @@ void MeshPass::RenderShadowMap(const Light& light, const Camera* focus, RenderSt
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
+template <class Drawn>
+void MeshPass::FindOccluders(const Camera& camera, const Vector3& eye, Drawn drawn) {
+    occluders_.clear();
+    // Seen through an orthographic camera the sight lines do not meet at the eye.
+    if (camera.orthographic) return;
+    viewForward_ = camera.transform()->forward();
+    nearClip_ = camera.nearClipPlane;
+    for (const Item& item : items_) {
+        if (!item.occluder || eye.y <= item.centre.y + kOccluderMargin || !drawn(item)) continue;
+        const float* m = item.instance.model;
+        occluders_.push_back({item.centre, Vector3(m[0], m[1], m[2]), Vector3(m[8], m[9], m[10])});
+    }
+}
+
+bool MeshPass::Occluded(const Item& item, const Vector3& eye) const {
+    if (occluders_.empty() || item.occluder) return false;
+    // The corners of its bounds: the box it is drawn in, or the cube round its sphere.
+    Vector3 corners[8];
+    const float* m = item.instance.model;
+    for (int i = 0; i < 8; ++i) {
+        const float x = i & 1 ? 0.5f : -0.5f, y = i & 2 ? 0.5f : -0.5f, z = i & 4 ? 0.5f : -0.5f;
+        corners[i] = item.unitBox ? Vector3(m[0] * x + m[4] * y + m[8] * z + m[12], m[1] * x + m[5] * y + m[9] * z + m[13],
+                                            m[2] * x + m[6] * y + m[10] * z + m[14])
+                                  : item.centre + Vector3(x, y, z) * (2 * item.radius);
+    }
+    for (const Occluder& o : occluders_) {
+        // Every sight line from the eye to the bounds (a convex shape, so
+        // to its corners) has to pass through the plane's rectangle, each
+        // corner lying below the plane.
+        const float ax2 = o.axisX.sqrMagnitude(), az2 = o.axisZ.sqrMagnitude();
+        const float limitX = 0.5f - kOccluderMargin / std::sqrt(ax2), limitZ = 0.5f - kOccluderMargin / std::sqrt(az2);
+        bool hidden = true;
+        for (const Vector3& p : corners) {
+            if (p.y > o.centre.y - kOccluderMargin) {
+                hidden = false;
+                break;
+            }
+            const Vector3 toCrossing = (p - eye) * ((eye.y - o.centre.y) / (eye.y - p.y));
+            const Vector3 crossing = eye + toCrossing - o.centre;
+            // Nearer than the near plane the plane is cut away and hides nothing.
+            if (Vector3::Dot(toCrossing, viewForward_) < nearClip_ + kOccluderMargin ||
+                std::abs(Vector3::Dot(crossing, o.axisX)) > limitX * ax2 ||
+                std::abs(Vector3::Dot(crossing, o.axisZ)) > limitZ * az2) {
+                hidden = false;
+                break;
+            }
+        }
+        if (hidden) return true;
+    }
+    return false;
+}
+
 bool MeshPass::HasMeshesFor(const Camera& camera) const {
     return std::any_of(items_.begin(), items_.end(),
                        [&](const Item& item) { return (camera.cullingMask & (1u << (item.layer & 31))) != 0; });
@@ -835,9 +894,9 @@ bool MeshPass::Draw(const Camera& camera, TextureCache& textures, RenderStats& s
             if (p[0] * item.centre.x + p[1] * item.centre.y + p[2] * item.centre.z + p[3] < -item.radius) return false;
         return true;
     };
-    BuildBatches([&](const Item& item) {
-                     return (camera.cullingMask & (1u << (item.layer & 31))) != 0 && inView(item);
-                 },
+    const auto onLayers = [&](const Item& item) { return (camera.cullingMask & (1u << (item.layer & 31))) != 0; };
+    FindOccluders(camera, eye, [&](const Item& item) { return onLayers(item) && inView(item); });
+    BuildBatches([&](const Item& item) { return onLayers(item) && inView(item) && !Occluded(item, eye); },
                  [&](const Item& item) {
                      float d = camera.orthographic ? 1.0f : std::max(Vector3::Distance(eye, item.centre), 1e-3f);
                      return LodForPixels(item.radius * perUnit / d);
