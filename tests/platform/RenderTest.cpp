@@ -203,16 +203,19 @@ TEST_F(RenderTest, MeshesHiddenUnderAnOpaquePlaneAreNotDrawn) {
     const Vector3 centre = eye->position() + ahead * 8.0f - Vector3(0, 3, 0);
     struct Case {
         const char* what;
-        Vector3 box;  // centre of a 0.5 box
+        const char* mesh;  // 0.5 across
+        Vector3 where;
         float alpha;  // of the plane
-        int drawn;    // of the box
+        int drawn;    // of the mesh
     };
     const Case cases[] = {
-        {"a box under the middle of the plane", centre - Vector3(0, 1, 0), 1.0f, 0},
-        {"a box under the plane, seen past its far edge", centre + ahead * 12.0f - Vector3(0, 0.5f, 0), 1.0f, 1},
-        {"a box through the plane", centre - Vector3(0, 0.1f, 0), 1.0f, 1},
-        {"a box above the plane", centre + Vector3(0, 1, 0), 1.0f, 1},
-        {"a box under a see-through plane", centre - Vector3(0, 1, 0), 0.5f, 1},
+        {"a box under the middle of the plane", "box", centre - Vector3(0, 1, 0), 1.0f, 0},
+        {"a ball under the middle of the plane", "sphere", centre - Vector3(0, 1, 0), 1.0f, 0},
+        {"a plane under the middle of the plane", "plane", centre - Vector3(0, 1, 0), 1.0f, 0},
+        {"a box under the plane, seen past its far edge", "box", centre + ahead * 12.0f - Vector3(0, 0.5f, 0), 1.0f, 1},
+        {"a box through the plane", "box", centre - Vector3(0, 0.1f, 0), 1.0f, 1},
+        {"a box above the plane", "box", centre + Vector3(0, 1, 0), 1.0f, 1},
+        {"a box under a see-through plane", "box", centre - Vector3(0, 1, 0), 0.5f, 1},
     };
     for (const Case& c : cases) {
         GameObject* plane = root_->scene()->CreateGameObject("Plane");
@@ -228,12 +231,12 @@ TEST_F(RenderTest, MeshesHiddenUnderAnOpaquePlaneAreNotDrawn) {
         // The plane hides some of the scene too: counted from what it leaves.
         const int withPlane = renderer_->lastStats().meshes;
         GameObject* obj = root_->scene()->CreateGameObject(c.what);
-        obj->transform()->set_position(c.box);
+        obj->transform()->set_position(c.where);
         auto* r = obj->AddComponent<MeshRenderer>();
-        r->mesh = "box";
+        r->mesh = c.mesh;
         r->size = {0.5f, 0.5f, 0.5f};
         r->castShadows = false;
-        const Vector3 onScreen = camera_->WorldToViewportPoint(c.box);
+        const Vector3 onScreen = camera_->WorldToViewportPoint(c.where);
         ASSERT_TRUE(onScreen.x > 0 && onScreen.x < 1 && onScreen.y > 0 && onScreen.y < 1 && onScreen.z > 0) << c.what;
         Render();
         EXPECT_EQ(renderer_->lastStats().meshes, withPlane + c.drawn) << c.what;

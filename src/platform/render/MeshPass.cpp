@@ -742,7 +742,8 @@ void MeshPass::FindOccluders(const Camera& camera, const Vector3& eye, Drawn dra
 }
 
 bool MeshPass::Occluded(const Item& item, const Vector3& eye) const {
-    if (occluders_.empty() || item.occluder) return false;
+    // A plane can be hidden by one above it; it never hides itself, not lying below itself.
+    if (occluders_.empty()) return false;
     // The corners of its bounds: the box it is drawn in, or the cube round its sphere.
     Vector3 corners[8];
     const float* m = item.instance.model;
