@@ -153,6 +153,29 @@ TEST_F(RenderTest, TheShadowMapIsDrawnAgainOnlyWhenACasterMoved) {
     EXPECT_EQ(back.rgba, first.rgba) << "the shadow is back where it was";
 }
 
+// The ball's shadow darkens the pitch (against the frame with the ball
+// casting none, every pixel that changes darkens, enough of them to be a
+// shadow), and the pitch far from every caster, drawn without looking the
+// shadow up, stays as it is.
+TEST_F(RenderTest, TheBallsShadowOnlyDarkensThePitch) {
+    auto* ball = root_->transform()->Find("Ball")->gameObject()->GetComponent<MeshRenderer>();
+    const Frame with = Render();
+    ball->castShadows = false;
+    const Frame without = Render();
+    ASSERT_EQ(renderer_->lastStats().shadowMapsDrawn, 1);
+    int darker = 0, lighter = 0;
+    for (int y = 0; y < with.height; ++y)
+        for (int x = 0; x < with.width; ++x) {
+            const float a = with.Luma(x, y), b = without.Luma(x, y);
+            if (a < b * 0.8f) darker += 1;
+            if (a > b + 1.0f) lighter += 1;
+        }
+    EXPECT_GT(darker, 2000) << "the ball's shadow is missing";
+    EXPECT_EQ(lighter, 0);
+    const int nearX = with.width / 2, nearY = 10;  // the pitch at the bottom of the view
+    EXPECT_EQ(std::memcmp(with.At(nearX, nearY), without.At(nearX, nearY), 3), 0);
+}
+
 // Meshes wholly outside the view are not drawn; one whose bounding sphere
 // reaches into it is, even when its origin lies outside (a goal stands on
 // its origin with the net behind).

@@ -581,7 +581,7 @@ void MeshPass::BuildBatches(Keep keep, LodFor lodFor, bool byTexture) {
         bool transparent = byTexture && item.transparent;
         // The shadow casters differ only in whether they cut out the net.
         uint32_t variant = byTexture ? item.variant : item.variant & kVariantNet;
-        if (!shadowsActive_) variant &= ~kVariantShadowed;
+        if (!shadowsActive_ || (byTexture && shadowFree_[i])) variant &= ~kVariantShadowed;
         if (edgeIds_ && byTexture && !transparent) variant |= kVariantEdgeId;
         uint64_t key = (static_cast<uint64_t>(transparent) << 63) | (static_cast<uint64_t>(variant & 0x1fff) << 50) |
                        (static_cast<uint64_t>(mesh->id & 0x3ffff) << 32) | (textureId & 0xffffffffull);
@@ -637,6 +637,7 @@ void MeshPass::BindInstances(GpuMesh& mesh, size_t first) {
 void MeshPass::BeginFrame(const Light* light, const Camera* focus, RenderStats& stats) {
     Collect();
     shadowsActive_ = false;
+    shadowFree_.assign(items_.size(), 0);
     if (light) {
         Vector3 dir = light->direction().normalized();
         toLight_ = -dir;
@@ -697,6 +698,7 @@ void MeshPass::RenderShadowMap(const Light& light, const Camera* focus, RenderSt
                  [&](const Item& item) { return LodForPixels(item.radius * texelsPerUnit); }, false);
     shadowsActive_ = true;
     stats.shadowMapSize = shadowMapSize_;
+    FindShadowFree();
     // Most frames nothing that casts a shadow moves (a level waiting for
     // the player's flick): the map of the last frame is still right.
     if (ShadowMapStillHolds()) return;
@@ -727,6 +729,61 @@ void MeshPass::RenderShadowMap(const Light& light, const Camera* focus, RenderSt
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
+void MeshPass::Corners(const Item& item, Vector3 corners[8]) {
+    // The box it is drawn in, or the cube round its sphere.
+    const float* m = item.instance.model;
+    for (int i = 0; i < 8; ++i) {
+        const float x = i & 1 ? 0.5f : -0.5f, y = i & 2 ? 0.5f : -0.5f, z = i & 4 ? 0.5f : -0.5f;
+        corners[i] = item.unitBox ? Vector3(m[0] * x + m[4] * y + m[8] * z + m[12], m[1] * x + m[5] * y + m[9] * z + m[13],
+                                            m[2] * x + m[6] * y + m[10] * z + m[14])
+                                  : item.centre + Vector3(x, y, z) * (2 * item.radius);
+    }
+}
+
+MeshPass::LightBounds MeshPass::BoundsInLight(const Item& item) const {
+    Vector3 corners[8];
+    Corners(item, corners);
+    LightBounds b{1e30f, -1e30f, 1e30f, -1e30f, 1e30f, -1e30f};
+    for (const Vector3& c : corners) {
+        const Vector3 p = lightViewProj_.MultiplyPoint3x4(c);
+        b.x0 = std::min(b.x0, p.x);
+        b.x1 = std::max(b.x1, p.x);
+        b.y0 = std::min(b.y0, p.y);
+        b.y1 = std::max(b.y1, p.y);
+        b.z0 = std::min(b.z0, p.z);
+        b.z1 = std::max(b.z1, p.z);
+    }
+    return b;
+}
+
+void MeshPass::FindShadowFree() {
+    // A receiver that no caster's bounds overlap, seen from the light, and
+    // that no caster lies before, is lit all over: the map holds nothing
+    // but its cleared depth where it looks (the filtered lookup reaching a
+    // texel further, the lookup point lying off the surface a little).
+    // It is drawn without the lookup, to the same pixels.
+    casterBounds_.clear();
+    for (const Item& item : items_)
+        if (item.castShadows) casterBounds_.push_back(BoundsInLight(item));
+    std::sort(casterBounds_.begin(), casterBounds_.end(),
+              [](const LightBounds& a, const LightBounds& b) { return a.x0 < b.x0; });
+    // In the light's clip space, which spans 2 across the map.
+    const float margin = 3.0f * 2.0f / static_cast<float>(shadowMapSize_) + kShadowFreeMargin;
+    for (size_t i = 0; i < items_.size(); ++i) {
+        if (!(items_[i].variant & kVariantShadowed)) continue;
+        const LightBounds r = BoundsInLight(items_[i]);
+        bool free = true;
+        for (const LightBounds& c : casterBounds_) {
+            if (c.x0 > r.x1 + margin) break;
+            if (c.x1 >= r.x0 - margin && c.y0 <= r.y1 + margin && c.y1 >= r.y0 - margin && c.z0 <= r.z1 + margin) {
+                free = false;
+                break;
+            }
+        }
+        shadowFree_[i] = free ? 1 : 0;
+    }
+}
+
 template <class Drawn>
 void MeshPass::FindOccluders(const Camera& camera, const Vector3& eye, Drawn drawn) {
     occluders_.clear();
@@ -744,15 +801,8 @@ void MeshPass::FindOccluders(const Camera& camera, const Vector3& eye, Drawn dra
 bool MeshPass::Occluded(const Item& item, const Vector3& eye) const {
     // A plane can be hidden by one above it; it never hides itself, not lying below itself.
     if (occluders_.empty()) return false;
-    // The corners of its bounds: the box it is drawn in, or the cube round its sphere.
     Vector3 corners[8];
-    const float* m = item.instance.model;
-    for (int i = 0; i < 8; ++i) {
-        const float x = i & 1 ? 0.5f : -0.5f, y = i & 2 ? 0.5f : -0.5f, z = i & 4 ? 0.5f : -0.5f;
-        corners[i] = item.unitBox ? Vector3(m[0] * x + m[4] * y + m[8] * z + m[12], m[1] * x + m[5] * y + m[9] * z + m[13],
-                                            m[2] * x + m[6] * y + m[10] * z + m[14])
-                                  : item.centre + Vector3(x, y, z) * (2 * item.radius);
-    }
+    Corners(item, corners);
     for (const Occluder& o : occluders_) {
         // Every sight line from the eye to the bounds (a convex shape, so
         // to its corners) has to pass through the plane's rectangle, each

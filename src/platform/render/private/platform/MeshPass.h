@@ -120,6 +120,17 @@ private:
     void FindOccluders(const Camera& camera, const Vector3& eye, Drawn drawn);
     // Whether the item lies wholly below one of them and hidden by it from the eye.
     bool Occluded(const Item& item, const Vector3& eye) const;
+    // The corners of the item's bounds in the world.
+    static void Corners(const Item& item, Vector3 corners[8]);
+    // Its bounds in the light's clip space (z grows away from the light).
+    struct LightBounds {
+        float x0, x1, y0, y1, z0, z1;
+    };
+    LightBounds BoundsInLight(const Item& item) const;
+    // Marks in shadowFree_ the receivers that no caster can shadow.
+    void FindShadowFree();
+    // Beyond the map's texels, room for the lookup's offset off the surface (light clip space).
+    static constexpr float kShadowFreeMargin = 0.01f;
     // The shadow map drawn last frame still shows the casters of scratch_ and batches_.
     bool ShadowMapStillHolds() const;
     // Groups the items `pick` keeps by mesh (at the detail `lodFor` picks),
@@ -146,6 +157,8 @@ private:
     std::map<MeshKey, std::unique_ptr<GpuMesh>> meshes_;
     std::vector<Item> items_;
     std::vector<Occluder> occluders_;
+    std::vector<uint8_t> shadowFree_;  // per item: drawn without the shadow lookup this frame
+    std::vector<LightBounds> casterBounds_;
     Vector3 viewForward_;  // of the camera the occluders were found for
     float nearClip_ = 0;
     std::vector<Instance> scratch_;
