@@ -690,6 +690,8 @@ void MeshPass::RenderShadowMap(const Light& light, const Camera* focus, RenderSt
     Vector3 eye = centre - forward * reach;
     Matrix4x4 view = ViewFromBasis(eye, side, up, forward);
     Matrix4x4 proj = Matrix4x4::Ortho(-radius, radius, -radius, radius, 0.0f, reach * 2.0f);
+    lightRadius_ = radius;
+    lightReach_ = reach;
     lightViewProj_ = proj * view;
 
     // Detail by the size of the caster in shadow-map texels.
@@ -767,15 +769,16 @@ void MeshPass::FindShadowFree() {
         if (item.castShadows) casterBounds_.push_back(BoundsInLight(item));
     std::sort(casterBounds_.begin(), casterBounds_.end(),
               [](const LightBounds& a, const LightBounds& b) { return a.x0 < b.x0; });
-    // In the light's clip space, which spans 2 across the map.
-    const float margin = 3.0f * 2.0f / static_cast<float>(shadowMapSize_) + kShadowFreeMargin;
+    // In the light's clip space, which spans 2 across the map and its depth.
+    const float margin = 3.0f * 2.0f / static_cast<float>(shadowMapSize_) + kShadowFreeMargin / lightRadius_;
+    const float marginZ = kShadowFreeMargin / lightReach_;
     for (size_t i = 0; i < items_.size(); ++i) {
         if (!(items_[i].variant & kVariantShadowed)) continue;
         const LightBounds r = BoundsInLight(items_[i]);
         bool free = true;
         for (const LightBounds& c : casterBounds_) {
             if (c.x0 > r.x1 + margin) break;
-            if (c.x1 >= r.x0 - margin && c.y0 <= r.y1 + margin && c.y1 >= r.y0 - margin && c.z0 <= r.z1 + margin) {
+            if (c.x1 >= r.x0 - margin && c.y0 <= r.y1 + margin && c.y1 >= r.y0 - margin && c.z0 <= r.z1 + marginZ) {
                 free = false;
                 break;
             }
@@ -794,7 +797,12 @@ void MeshPass::FindOccluders(const Camera& camera, const Vector3& eye, Drawn dra
     for (const Item& item : items_) {
         if (!item.occluder || eye.y <= item.centre.y + kOccluderMargin || !drawn(item)) continue;
         const float* m = item.instance.model;
-        occluders_.push_back({item.centre, Vector3(m[0], m[1], m[2]), Vector3(m[8], m[9], m[10])});
+        Occluder o{item.centre, Vector3(m[0], m[1], m[2]), Vector3(m[8], m[9], m[10])};
+        // Inside the edges by the margin: |crossing · axis| up to these.
+        const float ax2 = o.axisX.sqrMagnitude(), az2 = o.axisZ.sqrMagnitude();
+        o.limitX = (0.5f - kOccluderMargin / std::sqrt(ax2)) * ax2;
+        o.limitZ = (0.5f - kOccluderMargin / std::sqrt(az2)) * az2;
+        occluders_.push_back(o);
     }
 }
 
@@ -803,24 +811,21 @@ bool MeshPass::Occluded(const Item& item, const Vector3& eye) const {
     if (occluders_.empty()) return false;
     Vector3 corners[8];
     Corners(item, corners);
+    float top = corners[0].y;
+    for (const Vector3& p : corners) top = std::max(top, p.y);
     for (const Occluder& o : occluders_) {
         // Every sight line from the eye to the bounds (a convex shape, so
         // to its corners) has to pass through the plane's rectangle, each
         // corner lying below the plane.
-        const float ax2 = o.axisX.sqrMagnitude(), az2 = o.axisZ.sqrMagnitude();
-        const float limitX = 0.5f - kOccluderMargin / std::sqrt(ax2), limitZ = 0.5f - kOccluderMargin / std::sqrt(az2);
+        if (top > o.centre.y - kOccluderMargin) continue;
         bool hidden = true;
         for (const Vector3& p : corners) {
-            if (p.y > o.centre.y - kOccluderMargin) {
-                hidden = false;
-                break;
-            }
             const Vector3 toCrossing = (p - eye) * ((eye.y - o.centre.y) / (eye.y - p.y));
             const Vector3 crossing = eye + toCrossing - o.centre;
             // Nearer than the near plane the plane is cut away and hides nothing.
             if (Vector3::Dot(toCrossing, viewForward_) < nearClip_ + kOccluderMargin ||
-                std::abs(Vector3::Dot(crossing, o.axisX)) > limitX * ax2 ||
-                std::abs(Vector3::Dot(crossing, o.axisZ)) > limitZ * az2) {
+                std::abs(Vector3::Dot(crossing, o.axisX)) > o.limitX ||
+                std::abs(Vector3::Dot(crossing, o.axisZ)) > o.limitZ) {
                 hidden = false;
                 break;
             }

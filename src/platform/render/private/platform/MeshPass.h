@@ -94,6 +94,7 @@ private:
     // A plane that hides from the camera what lies below it, the eye above.
     struct Occluder {
         Vector3 centre, axisX, axisZ;  // its sides: centre ± axis / 2
+        float limitX = 0, limitZ = 0;
     };
     // Inside a plane's edges by this much, and below it, counts as hidden (world units).
     static constexpr float kOccluderMargin = 0.01f;
@@ -129,8 +130,8 @@ private:
     LightBounds BoundsInLight(const Item& item) const;
     // Marks in shadowFree_ the receivers that no caster can shadow.
     void FindShadowFree();
-    // Beyond the map's texels, room for the lookup's offset off the surface (light clip space).
-    static constexpr float kShadowFreeMargin = 0.01f;
+    // Beyond the map's texels, room for the lookup's offset off the surface (world units).
+    static constexpr float kShadowFreeMargin = 0.05f;
     // The shadow map drawn last frame still shows the casters of scratch_ and batches_.
     bool ShadowMapStillHolds() const;
     // Groups the items `pick` keeps by mesh (at the detail `lodFor` picks),
@@ -161,6 +162,7 @@ private:
     std::vector<LightBounds> casterBounds_;
     Vector3 viewForward_;  // of the camera the occluders were found for
     float nearClip_ = 0;
+    float lightRadius_ = 1, lightReach_ = 1;  // half the side and the depth of the light's view
     std::vector<Instance> scratch_;
     std::vector<Batch> batches_;
     std::vector<GpuMesh*> chosen_;  // per item, the detail picked for this pass
