@@ -51,6 +51,8 @@ public:
     // ground, other solid colliders low enough to stop a rolling ball are
     // blocked cells, and the trigger `goal` marks the target cells. False
     // when the layout has no ground or no goal cell.
+    // A layout placed again (the same boxes, faces and goal) gets a copy of
+    // the map built for it before.
     bool Build(const orvo::GameObject* layout, const orvo::GameObject* goal);
     bool built() const { return !cells_.empty(); }
 
@@ -136,7 +138,9 @@ public:
     // Neighbouring ground cells a ball rolls between: no step up a ramp's
     // side between them.
     bool Joined(int a, int b) const;
-    // Cost fields this map has computed (each Plan and PlanTo, every level).
+    // Cost fields this map has computed (each Plan and PlanTo, every level;
+    // a map copied for a layout placed again counts the plans that went
+    // into building it).
     long solves() const { return solves_; }
     // Builds that found the layout mapped before and copied that map.
     int rebuildsSaved() const { return rebuildsSaved_; }
