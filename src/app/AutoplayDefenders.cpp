@@ -259,11 +259,11 @@ void Play(std::vector<AutoplayDefenders::Defender>& ds, Vector3* p, Vector3* v, 
     out->closest = std::sqrt(closest2);
 }
 
+// Plays the legs at once, step by step: each leg just as Play would play
+// it alone from its own start. Every kDropEvery steps `dropped(leg, t)`
+// may give up a leg whose outcome can no longer matter; it is then left
+// unfinished.
 constexpr int kDropEvery = 4;
-// Play for the legs at once, step by step: each leg just as Play would
-// play it alone from its own start.
-// Every few steps `dropped(leg, t)` may give up a leg whose outcome can no
-// longer matter; it is then left unfinished.
 template <typename Scored, typename Dropped>
 void PlaySideBySide(AutoplayDefenders::SecondLeg* legs, size_t count, float t0, float seconds, Scored scored,
                     Dropped dropped) {
@@ -422,10 +422,10 @@ bool AutoplayDefenders::ChooseRoll(const AutoplayPitchMap& map, const Vector3& b
         // A leg is given up once nothing it can still do scores above
         // `beat`: no goal within reach, no cell within reach cheap enough
         // even with every footballer that can still lie down by the end
-        // counted, and not the way back off either. (Knocked, it scores
-        // below any such beat.) What it would have scored is then below
-        // what the caller needs, and so is the best of the rest or the
-        // best is what the rest score.
+        // counted, and not the way back off either (knocked, it scores
+        // below any such beat). The roll's score is then either the best
+        // of the other legs, as before, or at most `beat`, which the
+        // caller passes over all the same.
         const float offCost = map.FreeCostOf(map.CellAt(p)) + 40.0f;
         auto dropped = [&](const SecondLeg& leg, float t) {
             if (!(beat >= -1e7f + 2.0f)) return false;

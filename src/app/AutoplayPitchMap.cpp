@@ -290,16 +290,6 @@ void AutoplayPitchMap::ComputeFreeFloor() {
     freeFloor_ = std::move(low);
 }
 
-float AutoplayPitchMap::FreeCostFloorNear(const Vector3& p, float reach) const {
-    int cell = CellAt(p);
-    if (cell < 0) return 0.0f;
-    // A point within reach of p lies in a cell at most reach + 1 cells
-    // from p's each way.
-    for (size_t i = 0; i < std::size(kNearFloorCells); ++i)
-        if (reach + 1.0f < static_cast<float>(kNearFloorCells[i]) && !nearFloor_[i].empty()) return nearFloor_[i][cell];
-    return FreeCostFloor(p, reach);
-}
-
 float AutoplayPitchMap::FreeCostFloor(const Vector3& p, float reach) const {
     int cell = CellAt(p);
     // A cell's square holds every cell within reach of any point in it;
@@ -491,7 +481,9 @@ void AutoplayPitchMap::Solve(const std::vector<Hazard>& hazards, int from) {
             for (int ix = x0; ix <= x1; ++ix) {
                 int i = Index(ix, iz);
                 if (cells_[i] != Cell::Ground) continue;
-                stepCost_[i] += HazardCost(CentreOf(i), h);
+                // CentreOf(i), from the cell's own column and row.
+                Vector3 centre(minX_ + (ix + 0.5f) * kCell, groundY_, minZ_ + (iz + 0.5f) * kCell);
+                stepCost_[i] += HazardCost(centre, h);
             }
     }
     cost_.assign(cells_.size(), kUnreachable);

@@ -3,6 +3,7 @@
 // the pitch (ground, void, blocked by boards and goal frames), the cells
 // inside the goal, the jumps across gaps in the pitch, and a cost-to-goal
 // field that keeps the ball off the edges and away from the AI players.
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
@@ -50,6 +51,8 @@ public:
     // ground, other solid colliders low enough to stop a rolling ball are
     // blocked cells, and the trigger `goal` marks the target cells. False
     // when the layout has no ground or no goal cell.
+    // A layout placed again (the same boxes, faces and goal) gets a copy of
+    // the map built for it before.
     bool Build(const orvo::GameObject* layout, const orvo::GameObject* goal);
     bool built() const { return !cells_.empty(); }
 
@@ -83,8 +86,20 @@ public:
     // with no AI players than this; 0 where the map cannot tell.
     float FreeCostFloor(const orvo::Vector3& p, float reach) const;
     // The same, from the smallest square that holds the reach (closer to
-    // the cheapest cell really within it).
-    float FreeCostFloorNear(const orvo::Vector3& p, float reach) const;
+    // the cheapest cell really within it). The roll search asks it a few
+    // thousand times a frame.
+    float FreeCostFloorNear(const orvo::Vector3& p, float reach) const {
+        int cell = CellAt(p);
+        if (cell < 0) return 0.0f;
+        // A point within reach of p lies in a cell at most reach + 1 cells
+        // from p's each way: the square needs more cells than that.
+        if (reach + 1.0f < static_cast<float>(kNearFloorCells[std::size(kNearFloorCells) - 1])) {
+            int need = reach + 1.0f < 1.0f ? 0 : static_cast<int>(reach + 1.0f) + 1;
+            int i = kNearFloorFor[need];
+            if (!nearFloor_[i].empty()) return nearFloor_[i][cell];
+        }
+        return FreeCostFloor(p, reach);
+    }
     // The step into this cell comes within an AI player's hard reach (last plan).
     bool InHardZone(int cell) const {
         return cell >= 0 && !stepCost_.empty() && stepCost_[cell] - baseStep_[cell] >= kHazardHardPenalty;
@@ -123,7 +138,9 @@ public:
     // Neighbouring ground cells a ball rolls between: no step up a ramp's
     // side between them.
     bool Joined(int a, int b) const;
-    // Cost fields this map has computed (each Plan and PlanTo, every level).
+    // Cost fields this map has computed (each Plan and PlanTo, every level;
+    // a map copied for a layout placed again counts the plans that went
+    // into building it).
     long solves() const { return solves_; }
     // Builds that found the layout mapped before and copied that map.
     int rebuildsSaved() const { return rebuildsSaved_; }
@@ -201,6 +218,16 @@ private:
     std::vector<float> freeFloor_;
     // The same for smaller squares.
     static constexpr int kNearFloorCells[] = {3, 5, 7, 9, 12, 15, 18, 21};
+    // For a square of n cells or more each way, the first of them that has as many.
+    static constexpr auto kNearFloorFor = [] {
+        std::array<int, 22> first{};
+        for (int n = 0; n < 22; ++n) {
+            int i = 0;
+            while (kNearFloorCells[i] < n) ++i;
+            first[n] = i;
+        }
+        return first;
+    }();
     std::vector<float> nearFloor_[std::size(kNearFloorCells)];
     std::vector<int> downhill_;
     std::vector<Jump> jumps_;
