@@ -2,7 +2,6 @@
 
 #include "core/AudioManager.h"
 #include "level/AIKit.h"
-#include "level/GameLayers.h"
 #include "level/IkRagdollColl.h"
 #include "level/ObjectPool.h"
 #include "level/OrvoSceneManager.h"
@@ -56,7 +55,6 @@ void IkRagdoll::GetRigidbodys(Transform* trm) {
         Transform* c = trm->GetChild(i);
         if (Rigidbody* rb = c->gameObject()->GetComponent<Rigidbody>()) {
             rigidbodies.push_back(rb);
-            c->gameObject()->set_layer(GameLayers::kFootballer);
             rb->set_collisionDetectionMode(CollisionDetectionMode::ContinuousDynamic);
             ikRagdollColls.push_back(c->gameObject()->AddComponent<IkRagdollColl>());
         }

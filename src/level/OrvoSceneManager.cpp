@@ -9,7 +9,6 @@
 #include "core/GlobalCanvas.h"
 #include "level/BorderCollarScript.h"
 #include "level/CameraSp.h"
-#include "level/GameLayers.h"
 #include "level/GoalCollarScript.h"
 #include "level/IkRagdoll.h"
 #include "level/ObjectPool.h"
@@ -36,7 +35,6 @@ std::string LastSegment(const std::string& path) {
 }  // namespace
 
 void OrvoSceneManager::Init() {
-    GameLayers::Apply();
     ObjectPool::Instance()->Init();
     Camera* main = Camera::main();
     if (!main) {

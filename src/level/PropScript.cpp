@@ -1,7 +1,6 @@
 #include "level/PropScript.h"
 
 #include "core/AudioManager.h"
-#include "level/GameLayers.h"
 #include "level/ObjectPool.h"
 #include "level/OrvoSceneManager.h"
 #include "level/PropGetFX.h"
@@ -14,10 +13,7 @@ using namespace orvo;
 
 ORVO_REGISTER_COMPONENT(PropScript)
 
-void PropScript::Init(PropType type) {
-    _PropType = type;
-    gameObject()->set_layer(GameLayers::kPickup);
-}
+void PropScript::Init(PropType type) { _PropType = type; }
 
 void PropScript::Show() { isplay = true; }
 
