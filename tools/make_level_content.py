@@ -47,9 +47,6 @@ GRASS_DARK = "#1F5A2A"
 GRASS_SIDE = "#2F7A2C"
 GRASS_APRON = "#378F34"
 STRIPE_PERIOD = 10.0  # a light and a dark stripe, in units along z
-SURROUND_Y = -12.0
-SURROUND_THICKNESS = 0.2
-SURROUND_TILE = 16.0  # the largest side of a tile of the surround under the turf
 SIDE_INSET = 0.02
 LINE_WHITE = "#F4F4EE"
 BOARD = "#F2F2F2"
@@ -374,40 +371,10 @@ class Layout:
         return obj("Lines", children=lines)
 
     def surround(self):
-        """The ground far below the pitch, seen past its edges and through
-        its gaps. Its top is cut into tiles on the grid of the turf's edges, those
-        under the turf at most SURROUND_TILE across: the renderer leaves out
-        a tile that the turf hides from the camera, and seen from above most
-        of what lies under the turf is hidden. Tiles meet corner to corner
-        (no corner of one lies on the side of another) at coordinates that
-        are exact in binary, so their tops close without cracks."""
         x0, x1, z0, z1 = self.bounds()
-        pieces = self.visible_pieces()
-
-        def cuts(lo, hi, edges, under):
-            values = sorted({lo, hi} | set(edges))
-            out = [values[0]]
-            for a, b in zip(values, values[1:]):
-                n = math.ceil((b - a) / SURROUND_TILE - 1e-9) if under(a, b) else 1
-                out += [round((a + (b - a) * k / n) * 8) / 8 for k in range(1, n)] + [b]
-            return out
-
-        xs = cuts(x0 - 80, x1 + 80, [v for r in pieces for v in (r.x0, r.x1)],
-                  lambda a, b: any(r.x0 <= a and b <= r.x1 for r in pieces))
-        zs = cuts(z0 - 80, z1 + 80, [v for r in pieces for v in (r.z0, r.z1)],
-                  lambda a, b: any(r.z0 <= a and b <= r.z1 for r in pieces))
-        # The tiles are its top; its sides go round the whole of it (sides
-        # between tiles would meet their tops edge to edge and flicker there).
-        top = SURROUND_THICKNESS / 2
-        parts = [obj("Sides", position=((x0 + x1) / 2, 0, (z0 + z1) / 2), components=[
-            box_renderer((xs[-1] - xs[0], SURROUND_THICKNESS, zs[-1] - zs[0]), GRASS_DARK, mesh="boxSides",
-                         castShadows=False)])]
-        for j in range(len(zs) - 1):
-            for i in range(len(xs) - 1):
-                parts.append(obj(f"Tile{len(parts) - 1}", position=((xs[i] + xs[i + 1]) / 2, top, (zs[j] + zs[j + 1]) / 2),
-                                 components=[{"type": "MeshRenderer", "mesh": "plane", "color": GRASS_DARK,
-                                              "size": (xs[i + 1] - xs[i], 1, zs[j + 1] - zs[j]), "castShadows": False}]))
-        return obj("Surround", position=(0, SURROUND_Y, 0), children=parts)
+        size = (x1 - x0 + 160, 0.2, z1 - z0 + 160)
+        return obj("Surround", position=((x0 + x1) / 2, -12, (z0 + z1) / 2), components=[
+            box_renderer(size, GRASS_DARK, castShadows=False)])
 
     def border(self):
         x0, x1, z0, z1 = self.bounds()
