@@ -155,8 +155,7 @@ TEST_F(RenderTest, TheShadowMapIsDrawnAgainOnlyWhenACasterMoved) {
 
 // The ball's shadow darkens the pitch (against the frame with the ball
 // casting none, every pixel that changes darkens, enough of them to be a
-// shadow), and the pitch far from every caster, drawn without looking the
-// shadow up, stays as it is.
+// shadow), and the pitch far from every caster stays as it is.
 TEST_F(RenderTest, TheBallsShadowOnlyDarkensThePitch) {
     auto* ball = root_->transform()->Find("Ball")->gameObject()->GetComponent<MeshRenderer>();
     const Frame with = Render();
@@ -180,8 +179,6 @@ TEST_F(RenderTest, TheBallsShadowOnlyDarkensThePitch) {
 // reaches into it is, even when its origin lies outside (a goal stands on
 // its origin with the net behind).
 TEST_F(RenderTest, MeshesOutsideTheViewAreNotDrawn) {
-    // Without the pitch, which would hide the goal below it: this is about the view's edges alone.
-    root_->transform()->Find("Pitch")->gameObject()->SetActive(false);
     Render();
     Render();  // the shadow map still holds: only the view's meshes are counted
     ASSERT_EQ(renderer_->lastStats().shadowMapsDrawn, 0);
@@ -211,60 +208,6 @@ TEST_F(RenderTest, MeshesOutsideTheViewAreNotDrawn) {
         Render();
         EXPECT_EQ(renderer_->lastStats().meshes, before + c.drawn) << c.what;
         Object::DestroyImmediate(obj);
-    }
-}
-
-// What lies wholly below an opaque plane that the camera looks down on,
-// and is hidden by it along every sight line, is not drawn: the ground far
-// below the pitch costs nothing where the turf covers it.
-TEST_F(RenderTest, MeshesHiddenUnderAnOpaquePlaneAreNotDrawn) {
-    Transform* eye = camera_->transform();
-    Vector3 ahead = eye->forward();
-    ahead.y = 0;
-    ahead = ahead.normalized();
-    // A 12 × 12 plane 3 below the eye, 8 ahead of it.
-    const Vector3 centre = eye->position() + ahead * 8.0f - Vector3(0, 3, 0);
-    struct Case {
-        const char* what;
-        const char* mesh;  // 0.5 across
-        Vector3 where;
-        float alpha;  // of the plane
-        int drawn;    // of the mesh
-    };
-    const Case cases[] = {
-        {"a box under the middle of the plane", "box", centre - Vector3(0, 1, 0), 1.0f, 0},
-        {"a ball under the middle of the plane", "sphere", centre - Vector3(0, 1, 0), 1.0f, 0},
-        {"a plane under the middle of the plane", "plane", centre - Vector3(0, 1, 0), 1.0f, 0},
-        {"a box under the plane, seen past its far edge", "box", centre + ahead * 12.0f - Vector3(0, 0.5f, 0), 1.0f, 1},
-        {"a box through the plane", "box", centre - Vector3(0, 0.1f, 0), 1.0f, 1},
-        {"a box above the plane", "box", centre + Vector3(0, 1, 0), 1.0f, 1},
-        {"a box under a see-through plane", "box", centre - Vector3(0, 1, 0), 0.5f, 1},
-    };
-    for (const Case& c : cases) {
-        GameObject* plane = root_->scene()->CreateGameObject("Plane");
-        plane->transform()->set_position(centre);
-        auto* p = plane->AddComponent<MeshRenderer>();
-        p->mesh = "plane";
-        p->size = {12, 1, 12};
-        p->color.a = c.alpha;
-        p->castShadows = false;
-        Render();
-        Render();  // the shadow map still holds: only the view's meshes are counted
-        ASSERT_EQ(renderer_->lastStats().shadowMapsDrawn, 0);
-        // The plane hides some of the scene too: counted from what it leaves.
-        const int withPlane = renderer_->lastStats().meshes;
-        GameObject* obj = root_->scene()->CreateGameObject(c.what);
-        obj->transform()->set_position(c.where);
-        auto* r = obj->AddComponent<MeshRenderer>();
-        r->mesh = c.mesh;
-        r->size = {0.5f, 0.5f, 0.5f};
-        r->castShadows = false;
-        const Vector3 onScreen = camera_->WorldToViewportPoint(c.where);
-        ASSERT_TRUE(onScreen.x > 0 && onScreen.x < 1 && onScreen.y > 0 && onScreen.y < 1 && onScreen.z > 0) << c.what;
-        Render();
-        EXPECT_EQ(renderer_->lastStats().meshes, withPlane + c.drawn) << c.what;
-        Object::DestroyImmediate(obj);
-        Object::DestroyImmediate(plane);
     }
 }
 

@@ -444,8 +444,7 @@ MeshPass::GpuMesh* MeshPass::Cached(const MeshKey& key) {
     return it == meshes_.end() ? nullptr : it->second.get();
 }
 
-void MeshPass::MeshFor(const MeshRenderer& r, GpuMesh* lods[kLods], Matrix4x4& meshScale, int& space, float& unitRadius,
-                       bool& unitBox) {
+void MeshPass::MeshFor(const MeshRenderer& r, GpuMesh* lods[kLods], Matrix4x4& meshScale, int& space, float& unitRadius) {
     enum Kind { kBox, kSphere, kCylinder, kCapsule, kPlane, kQuad, kGoal, kBoxSides };
     // Tessellations per level of detail: what a ball needs close up, then
     // what is enough a few dozen pixels across.
@@ -493,7 +492,6 @@ void MeshPass::MeshFor(const MeshRenderer& r, GpuMesh* lods[kLods], Matrix4x4& m
         meshScale = Matrix4x4::Scale(r.size);
     }
     bool curved = kind == kSphere || kind == kCapsule || kind == kCylinder;
-    unitBox = kind == kBox || kind == kBoxSides || kind == kPlane || kind == kQuad;
     for (int lod = 0; lod < kLods; ++lod) {
         if (!curved && lod > 0) {
             lods[lod] = lods[0];
@@ -527,7 +525,7 @@ void MeshPass::Collect() {
         Matrix4x4 meshScale;
         int space = 0;
         float unitRadius = 1;
-        MeshFor(*r, item.lods, meshScale, space, unitRadius, item.unitBox);
+        MeshFor(*r, item.lods, meshScale, space, unitRadius);
         item.texture = r->texture.get();
         item.layer = r->gameObject()->layer();
         item.castShadows = r->castShadows && r->color.a > 0.5f;
@@ -538,11 +536,6 @@ void MeshPass::Collect() {
                                 Vector3(model.m[8], model.m[9], model.m[10]).magnitude()});
         item.centre = model.GetPosition();
         item.radius = unitRadius * scale;
-        // An opaque plane facing up (turned about the vertical at most)
-        // hides from a camera above it what lies below it.
-        const Vector3 ax(model.m[0], model.m[1], model.m[2]), az(model.m[8], model.m[9], model.m[10]);
-        item.occluder = r->mesh == "plane" && !item.transparent && std::abs(ax.y) < 1e-6f && std::abs(az.y) < 1e-6f &&
-                        model.m[5] > 0 && Vector3::Cross(az, ax).y > 0;
         std::copy(model.m, model.m + 16, item.instance.model);
         Copy(item.instance.color, r->color);
         Copy(item.instance.emission, r->emission);
@@ -581,7 +574,7 @@ void MeshPass::BuildBatches(Keep keep, LodFor lodFor, bool byTexture) {
         bool transparent = byTexture && item.transparent;
         // The shadow casters differ only in whether they cut out the net.
         uint32_t variant = byTexture ? item.variant : item.variant & kVariantNet;
-        if (!shadowsActive_ || (byTexture && shadowFree_[i])) variant &= ~kVariantShadowed;
+        if (!shadowsActive_) variant &= ~kVariantShadowed;
         if (edgeIds_ && byTexture && !transparent) variant |= kVariantEdgeId;
         uint64_t key = (static_cast<uint64_t>(transparent) << 63) | (static_cast<uint64_t>(variant & 0x1fff) << 50) |
                        (static_cast<uint64_t>(mesh->id & 0x3ffff) << 32) | (textureId & 0xffffffffull);
@@ -637,7 +630,6 @@ void MeshPass::BindInstances(GpuMesh& mesh, size_t first) {
 void MeshPass::BeginFrame(const Light* light, const Camera* focus, RenderStats& stats) {
     Collect();
     shadowsActive_ = false;
-    shadowFree_.assign(items_.size(), 0);
     if (light) {
         Vector3 dir = light->direction().normalized();
         toLight_ = -dir;
@@ -690,8 +682,6 @@ void MeshPass::RenderShadowMap(const Light& light, const Camera* focus, RenderSt
     Vector3 eye = centre - forward * reach;
     Matrix4x4 view = ViewFromBasis(eye, side, up, forward);
     Matrix4x4 proj = Matrix4x4::Ortho(-radius, radius, -radius, radius, 0.0f, reach * 2.0f);
-    lightRadius_ = radius;
-    lightReach_ = reach;
     lightViewProj_ = proj * view;
 
     // Detail by the size of the caster in shadow-map texels.
@@ -700,7 +690,6 @@ void MeshPass::RenderShadowMap(const Light& light, const Camera* focus, RenderSt
                  [&](const Item& item) { return LodForPixels(item.radius * texelsPerUnit); }, false);
     shadowsActive_ = true;
     stats.shadowMapSize = shadowMapSize_;
-    FindShadowFree();
     // Most frames nothing that casts a shadow moves (a level waiting for
     // the player's flick): the map of the last frame is still right.
     if (ShadowMapStillHolds()) return;
@@ -729,110 +718,6 @@ void MeshPass::RenderShadowMap(const Light& light, const Camera* focus, RenderSt
     DrawBatches(stats, false, nullptr);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_POLYGON_OFFSET_FILL);
-}
-
-void MeshPass::Corners(const Item& item, Vector3 corners[8]) {
-    // The box it is drawn in, or the cube round its sphere.
-    const float* m = item.instance.model;
-    for (int i = 0; i < 8; ++i) {
-        const float x = i & 1 ? 0.5f : -0.5f, y = i & 2 ? 0.5f : -0.5f, z = i & 4 ? 0.5f : -0.5f;
-        corners[i] = item.unitBox ? Vector3(m[0] * x + m[4] * y + m[8] * z + m[12], m[1] * x + m[5] * y + m[9] * z + m[13],
-                                            m[2] * x + m[6] * y + m[10] * z + m[14])
-                                  : item.centre + Vector3(x, y, z) * (2 * item.radius);
-    }
-}
-
-MeshPass::LightBounds MeshPass::BoundsInLight(const Item& item) const {
-    Vector3 corners[8];
-    Corners(item, corners);
-    LightBounds b{1e30f, -1e30f, 1e30f, -1e30f, 1e30f, -1e30f};
-    for (const Vector3& c : corners) {
-        const Vector3 p = lightViewProj_.MultiplyPoint3x4(c);
-        b.x0 = std::min(b.x0, p.x);
-        b.x1 = std::max(b.x1, p.x);
-        b.y0 = std::min(b.y0, p.y);
-        b.y1 = std::max(b.y1, p.y);
-        b.z0 = std::min(b.z0, p.z);
-        b.z1 = std::max(b.z1, p.z);
-    }
-    return b;
-}
-
-void MeshPass::FindShadowFree() {
-    // A receiver that no caster's bounds overlap, seen from the light, and
-    // that no caster lies before, is lit all over: the map holds nothing
-    // but its cleared depth where it looks (the filtered lookup reaching a
-    // texel further, the lookup point lying off the surface a little).
-    // It is drawn without the lookup, to the same pixels.
-    casterBounds_.clear();
-    for (const Item& item : items_)
-        if (item.castShadows) casterBounds_.push_back(BoundsInLight(item));
-    std::sort(casterBounds_.begin(), casterBounds_.end(),
-              [](const LightBounds& a, const LightBounds& b) { return a.x0 < b.x0; });
-    // In the light's clip space, which spans 2 across the map and its depth.
-    const float margin = 3.0f * 2.0f / static_cast<float>(shadowMapSize_) + kShadowFreeMargin / lightRadius_;
-    const float marginZ = kShadowFreeMargin / lightReach_;
-    for (size_t i = 0; i < items_.size(); ++i) {
-        if (!(items_[i].variant & kVariantShadowed)) continue;
-        const LightBounds r = BoundsInLight(items_[i]);
-        bool free = true;
-        for (const LightBounds& c : casterBounds_) {
-            if (c.x0 > r.x1 + margin) break;
-            if (c.x1 >= r.x0 - margin && c.y0 <= r.y1 + margin && c.y1 >= r.y0 - margin && c.z0 <= r.z1 + marginZ) {
-                free = false;
-                break;
-            }
-        }
-        shadowFree_[i] = free ? 1 : 0;
-    }
-}
-
-template <class Drawn>
-void MeshPass::FindOccluders(const Camera& camera, const Vector3& eye, Drawn drawn) {
-    occluders_.clear();
-    // Seen through an orthographic camera the sight lines do not meet at the eye.
-    if (camera.orthographic) return;
-    viewForward_ = camera.transform()->forward();
-    nearClip_ = camera.nearClipPlane;
-    for (const Item& item : items_) {
-        if (!item.occluder || eye.y <= item.centre.y + kOccluderMargin || !drawn(item)) continue;
-        const float* m = item.instance.model;
-        Occluder o{item.centre, Vector3(m[0], m[1], m[2]), Vector3(m[8], m[9], m[10])};
-        // Inside the edges by the margin: |crossing · axis| up to these.
-        const float ax2 = o.axisX.sqrMagnitude(), az2 = o.axisZ.sqrMagnitude();
-        o.limitX = (0.5f - kOccluderMargin / std::sqrt(ax2)) * ax2;
-        o.limitZ = (0.5f - kOccluderMargin / std::sqrt(az2)) * az2;
-        occluders_.push_back(o);
-    }
-}
-
-bool MeshPass::Occluded(const Item& item, const Vector3& eye) const {
-    // A plane can be hidden by one above it; it never hides itself, not lying below itself.
-    if (occluders_.empty()) return false;
-    Vector3 corners[8];
-    Corners(item, corners);
-    float top = corners[0].y;
-    for (const Vector3& p : corners) top = std::max(top, p.y);
-    for (const Occluder& o : occluders_) {
-        // Every sight line from the eye to the bounds (a convex shape, so
-        // to its corners) has to pass through the plane's rectangle, each
-        // corner lying below the plane.
-        if (top > o.centre.y - kOccluderMargin) continue;
-        bool hidden = true;
-        for (const Vector3& p : corners) {
-            const Vector3 toCrossing = (p - eye) * ((eye.y - o.centre.y) / (eye.y - p.y));
-            const Vector3 crossing = eye + toCrossing - o.centre;
-            // Nearer than the near plane the plane is cut away and hides nothing.
-            if (Vector3::Dot(toCrossing, viewForward_) < nearClip_ + kOccluderMargin ||
-                std::abs(Vector3::Dot(crossing, o.axisX)) > o.limitX ||
-                std::abs(Vector3::Dot(crossing, o.axisZ)) > o.limitZ) {
-                hidden = false;
-                break;
-            }
-        }
-        if (hidden) return true;
-    }
-    return false;
 }
 
 bool MeshPass::HasMeshesFor(const Camera& camera) const {
@@ -950,9 +835,9 @@ bool MeshPass::Draw(const Camera& camera, TextureCache& textures, RenderStats& s
             if (p[0] * item.centre.x + p[1] * item.centre.y + p[2] * item.centre.z + p[3] < -item.radius) return false;
         return true;
     };
-    const auto onLayers = [&](const Item& item) { return (camera.cullingMask & (1u << (item.layer & 31))) != 0; };
-    FindOccluders(camera, eye, [&](const Item& item) { return onLayers(item) && inView(item); });
-    BuildBatches([&](const Item& item) { return onLayers(item) && inView(item) && !Occluded(item, eye); },
+    BuildBatches([&](const Item& item) {
+                     return (camera.cullingMask & (1u << (item.layer & 31))) != 0 && inView(item);
+                 },
                  [&](const Item& item) {
                      float d = camera.orthographic ? 1.0f : std::max(Vector3::Distance(eye, item.centre), 1e-3f);
                      return LodForPixels(item.radius * perUnit / d);

@@ -40,10 +40,6 @@ void main() {
 }
 )";
 
-// The quads of a batch share one of three programs (SHAPE): plain
-// rectangles and pictures, rounded ones, or text. A software rasterizer
-// runs every branch of a shader for every pixel, so the big plain panels
-// must not pay for the rounding and the glyph edges they do not use.
 const char* kFragment = R"(
 in vec2 vUV;
 in vec4 vColor;
@@ -52,22 +48,21 @@ flat in vec4 vRect;
 uniform sampler2D uTex;
 out vec4 fragColor;
 void main() {
+    int mode = int(vRect.w + 0.5);
     vec4 c = vColor;
     vec4 texel = texture(uTex, vUV);
-#if SHAPE == 2
-    float d = texel.r;
-    float edge = vRect.w < 2.5 ? 0.5 : vRect.z;
-    float w = max(fwidth(d) * 0.7, 1e-3);
-    c.a *= smoothstep(edge - w, edge + w, d);
-#else
-    if (vRect.w > 0.5) c *= texel;
-#if SHAPE == 1
-    vec2 q = abs(vLocal) - vRect.xy + vRect.z;
-    float dist = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vRect.z;
-    float aa = max(fwidth(dist), 1e-4);
-    c.a *= 1.0 - smoothstep(-aa, aa, dist);
-#endif
-#endif
+    if (mode == 1) c *= texel;
+    if (mode >= 2) {
+        float d = texel.r;
+        float edge = mode == 2 ? 0.5 : vRect.z;
+        float w = max(fwidth(d) * 0.7, 1e-3);
+        c.a *= smoothstep(edge - w, edge + w, d);
+    } else if (vRect.z > 0.0) {
+        vec2 q = abs(vLocal) - vRect.xy + vRect.z;
+        float dist = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vRect.z;
+        float aa = max(fwidth(dist), 1e-4);
+        c.a *= 1.0 - smoothstep(-aa, aa, dist);
+    }
     if (c.a <= 0.0) discard;
     fragColor = c;
 }
@@ -86,12 +81,8 @@ UIPass::~UIPass() {
 }
 
 bool UIPass::Init(std::string& error) {
-    static constexpr const char* kNames[kShapes] = {"ui", "ui rounded", "ui text"};
-    for (int shape = 0; shape < kShapes; ++shape) {
-        programs_[shape] = std::make_unique<ShaderProgram>();
-        const std::string defines = "#define SHAPE " + std::to_string(shape) + "\n";
-        if (!programs_[shape]->Build(kNames[shape], kVertex, defines + kFragment, error)) return false;
-    }
+    program_ = std::make_unique<ShaderProgram>();
+    if (!program_->Build("ui", kVertex, kFragment, error)) return false;
     quads_.Create(sizeof(Vertex), {{0, 3, offsetof(Vertex, x)},
                                    {1, 2, offsetof(Vertex, u)},
                                    {2, 4, offsetof(Vertex, r)},
@@ -143,16 +134,10 @@ void UIPass::UploadAtlas() {
 }
 
 void UIPass::Emit(const Matrix4x4& toWorld, const Quad& q, const float c[4], unsigned texture) {
-    const Shape shape = q.mode >= kTextFill ? kText : q.param > 0 ? kRounded : kPlain;
-    if (!vertices_.empty() && shape != batchShape_) Flush();
-    batchShape_ = shape;
     if (q.mode != kSolid) {
         if (batchTexture_ != 0 && texture != batchTexture_) Flush();
         batchTexture_ = texture;
     }
-    // Only plain panels of solid colour are drawn without blending.
-    if (vertices_.empty()) batchOpaque_ = true;
-    batchOpaque_ = batchOpaque_ && shape == kPlain && q.mode == kSolid && c[3] >= 1.0f;
     const float xs[4] = {q.x0, q.x1, q.x1, q.x0};
     const float ys[4] = {q.y0, q.y0, q.y1, q.y1};
     const float us[4] = {q.u0, q.u1, q.u1, q.u0};
@@ -171,16 +156,12 @@ void UIPass::Flush() {
     // The atlas may have grown while this batch's labels were laid out.
     if (batchTexture_ == atlasTexture_) UploadAtlas();
     glBindTexture(GL_TEXTURE_2D, batchTexture_ ? batchTexture_ : whiteTexture_);
-    UseProgram(batchShape_);
-    // Blending an opaque colour writes what drawing it does, alpha included.
-    if (batchOpaque_) glDisable(GL_BLEND);
     glBindBuffer(GL_ARRAY_BUFFER, quads_.vertexBuffer());
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                  GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
     stats_->drawCalls += 1;
     stats_->uiQuads += static_cast<int>(vertices_.size() / 6);
-    if (batchOpaque_) glEnable(GL_BLEND);
     vertices_.clear();
     batchTexture_ = 0;
 }
@@ -274,16 +255,11 @@ void UIPass::Visit(Transform* t, TextureCache& textures) {
     for (Transform* child : t->children()) Visit(child, textures);
 }
 
-void UIPass::UseProgram(Shape shape) {
-    ShaderProgram& program = *programs_[shape];
-    program.Use();
-    glUniformMatrix4fv(program.Uniform("uViewProj"), 1, GL_FALSE, viewProj_.data());
-    glUniform1i(program.Uniform("uTex"), 0);
-}
-
 void UIPass::DrawCanvas(Canvas& canvas, const Matrix4x4& viewProj, TextureCache& textures, RenderStats& stats) {
     stats_ = &stats;
-    viewProj_ = viewProj;
+    program_->Use();
+    glUniformMatrix4fv(program_->Uniform("uViewProj"), 1, GL_FALSE, viewProj.data());
+    glUniform1i(program_->Uniform("uTex"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(quads_.vao());
     UploadAtlas();

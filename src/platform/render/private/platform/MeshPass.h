@@ -87,17 +87,8 @@ private:
         uint32_t variant = 0;
         Vector3 centre;
         float radius = 0;  // bounding sphere, world units
-        bool unitBox = false;   // drawn within the unit cube through its model matrix
-        bool occluder = false;  // an opaque plane facing up
         Instance instance{};
     };
-    // A plane that hides from the camera what lies below it, the eye above.
-    struct Occluder {
-        Vector3 centre, axisX, axisZ;  // its sides: centre ± axis / 2
-        float limitX = 0, limitZ = 0;
-    };
-    // Inside a plane's edges by this much, and below it, counts as hidden (world units).
-    static constexpr float kOccluderMargin = 0.01f;
     struct Batch {
         GpuMesh* mesh = nullptr;
         const Sprite* texture = nullptr;
@@ -109,29 +100,11 @@ private:
     using MeshKey = std::tuple<int, int, int, int>;
 
     // The mesh's tessellations, its scale from the unit mesh and its pattern space.
-    void MeshFor(const MeshRenderer& r, GpuMesh* lods[kLods], Matrix4x4& meshScale, int& space, float& unitRadius,
-                 bool& unitBox);
+    void MeshFor(const MeshRenderer& r, GpuMesh* lods[kLods], Matrix4x4& meshScale, int& space, float& unitRadius);
     GpuMesh* Upload(const MeshKey& key, const struct MeshGeometry& g);
     GpuMesh* Cached(const MeshKey& key);
     void Collect();
     void RenderShadowMap(const Light& light, const Camera* focus, RenderStats& stats);
-    // The opaque planes that the camera draws and looks down on (none for
-    // an orthographic camera).
-    template <class Drawn>
-    void FindOccluders(const Camera& camera, const Vector3& eye, Drawn drawn);
-    // Whether the item lies wholly below one of them and hidden by it from the eye.
-    bool Occluded(const Item& item, const Vector3& eye) const;
-    // The corners of the item's bounds in the world.
-    static void Corners(const Item& item, Vector3 corners[8]);
-    // Its bounds in the light's clip space (z grows away from the light).
-    struct LightBounds {
-        float x0, x1, y0, y1, z0, z1;
-    };
-    LightBounds BoundsInLight(const Item& item) const;
-    // Marks in shadowFree_ the receivers that no caster can shadow.
-    void FindShadowFree();
-    // Beyond the map's texels, room for the lookup's offset off the surface (world units).
-    static constexpr float kShadowFreeMargin = 0.05f;
     // The shadow map drawn last frame still shows the casters of scratch_ and batches_.
     bool ShadowMapStillHolds() const;
     // Groups the items `pick` keeps by mesh (at the detail `lodFor` picks),
@@ -157,12 +130,6 @@ private:
     bool edgeIds_ = false;
     std::map<MeshKey, std::unique_ptr<GpuMesh>> meshes_;
     std::vector<Item> items_;
-    std::vector<Occluder> occluders_;
-    std::vector<uint8_t> shadowFree_;  // per item: drawn without the shadow lookup this frame
-    std::vector<LightBounds> casterBounds_;
-    Vector3 viewForward_;  // of the camera the occluders were found for
-    float nearClip_ = 0;
-    float lightRadius_ = 1, lightReach_ = 1;  // half the side and the depth of the light's view
     std::vector<Instance> scratch_;
     std::vector<Batch> batches_;
     std::vector<GpuMesh*> chosen_;  // per item, the detail picked for this pass

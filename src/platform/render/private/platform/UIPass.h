@@ -46,8 +46,6 @@ private:
         float hw, hh, param, mode;  // half size, corner radius or text edge, what to draw
     };
     enum Mode { kSolid = 0, kPicture = 1, kTextFill = 2, kTextOutline = 3 };
-    // Which program a quad needs: a batch holds quads of one kind.
-    enum Shape { kPlain = 0, kRounded = 1, kText = 2, kShapes = 3 };
 
     void DrawCanvas(Canvas& canvas, const Matrix4x4& viewProj, TextureCache& textures, RenderStats& stats);
     void Visit(Transform* t, TextureCache& textures);
@@ -63,18 +61,14 @@ private:
     // Adds a quad; a picture other than the batch's flushes the batch first.
     void Emit(const Matrix4x4& toWorld, const Quad& q, const float colour[4], unsigned texture);
     void Flush();
-    void UseProgram(Shape shape);
     void UploadAtlas();
 
-    std::unique_ptr<ShaderProgram> programs_[kShapes];
-    Matrix4x4 viewProj_;
+    std::unique_ptr<ShaderProgram> program_;
     VertexArray quads_;
     unsigned atlasTexture_ = 0;
     int atlasGeneration_ = -1;
     std::vector<Vertex> vertices_;
     unsigned batchTexture_ = 0;  // 0: the batch has no picture yet
-    Shape batchShape_ = kPlain;
-    bool batchOpaque_ = false;   // every quad of the batch is a plain panel of solid colour
     RenderStats* stats_ = nullptr;
     unsigned whiteTexture_ = 0;
     std::vector<GlyphQuad> glyphs_;
