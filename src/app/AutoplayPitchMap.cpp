@@ -499,6 +499,37 @@ namespace {
 constexpr float kBucketCeiling = 4194304.0f;  // 2^22
 }  // namespace
 
+template <class Push>
+void AutoplayPitchMap::Relax(int cell, float c, Push& push) {
+    // A cell's cost, final, offered to its neighbours and to the take-offs
+    // of the jumps that land on it (the search runs from the goal back).
+    // The diagonal directions are the last four.
+    static constexpr float kHalf[8] = {0.5f, 0.5f, 0.5f, 0.5f, 1.4142f * 0.5f, 1.4142f * 0.5f, 1.4142f * 0.5f,
+                                       1.4142f * 0.5f};
+    const float* step = stepCost_.data();
+    float* cost = cost_.data();
+    unsigned ls = links_[cell];
+    const float here = step[cell];
+    while (ls) {
+        int dir = std::countr_zero(ls);
+        ls &= ls - 1;
+        int n = cell + offset_[dir];
+        float nc = c + kHalf[dir] * (step[n] + here);
+        if (nc < cost[n]) {
+            cost[n] = nc;
+            push(nc, n);
+        }
+    }
+    for (int k = jumpsToStart_[cell]; k < jumpsToStart_[cell + 1]; ++k) {
+        const Jump& jump = jumps_[jumpsTo_[k]];
+        float nc = c + jump.length + kJumpPenalty + step[jump.from];
+        if (nc < cost[jump.from]) {
+            cost[jump.from] = nc;
+            push(nc, jump.from);
+        }
+    }
+}
+
 bool AutoplayPitchMap::SearchBuckets(int from) {
     // Every step costs at least one unit (a cell's step cost is at least
     // one, a jump more), so a cell taken from the bucket of its cost's
@@ -506,10 +537,7 @@ bool AutoplayPitchMap::SearchBuckets(int from) {
     // the order makes no difference, and every cell's cost is final when
     // its bucket comes. A ring as long as the costliest step keeps them,
     // each bucket a list through one pool of entries.
-    const float* step = stepCost_.data();
     float* cost = cost_.data();
-    const unsigned char* links = links_.data();
-    const int* jumpsToStart = jumpsToStart_.data();
     float maxStep = maxBaseStep_ + kHazardHardPenalty * static_cast<float>(hazardCount_);
     float widest = std::max(1.4142f * maxStep, maxJumpLength_ + kJumpPenalty + maxStep);
     size_t ring = 64;
@@ -537,12 +565,6 @@ bool AutoplayPitchMap::SearchBuckets(int from) {
         cost[i] = 0.0f;
         push(0.0f, i);
     }
-    int offset[8];
-    float half[8];
-    for (int dir = 0; dir < 8; ++dir) {
-        offset[dir] = offset_[dir];
-        half[dir] = dir >= 4 ? 1.4142f * 0.5f : 1.0f * 0.5f;
-    }
     size_t taken = 0;  // of the entries pushed
     // Cells costlier than the ball's own (with a margin for a step back)
     // are not on its way: the search ends there.
@@ -559,26 +581,7 @@ bool AutoplayPitchMap::SearchBuckets(int from) {
             if (c > cost[cell]) continue;
             if (c > limit) continue;  // the rest of this bucket may still be within it
             if (cell == from) limit = c * kSearchBeyond + kSearchMargin;
-            unsigned ls = links[cell];
-            const float here = step[cell];
-            while (ls) {
-                int dir = std::countr_zero(ls);
-                ls &= ls - 1;
-                int n = cell + offset[dir];
-                float nc = c + half[dir] * (step[n] + here);
-                if (nc < cost[n]) {
-                    cost[n] = nc;
-                    push(nc, n);
-                }
-            }
-            for (int k = jumpsToStart[cell]; k < jumpsToStart[cell + 1]; ++k) {
-                const Jump& jump = jumps_[jumpsTo_[k]];
-                float nc = c + jump.length + kJumpPenalty + step[jump.from];
-                if (nc < cost[jump.from]) {
-                    cost[jump.from] = nc;
-                    push(nc, jump.from);
-                }
-            }
+            Relax(cell, c, push);
         }
         // A bucket wholly past the limit ends the search.
         ++at;
@@ -590,7 +593,6 @@ bool AutoplayPitchMap::SearchBuckets(int from) {
 }
 
 void AutoplayPitchMap::SearchRadix(int from) {
-    const std::vector<float>& step = stepCost_;
     // The costs only ever grow from the last one taken, so the open cells
     // are kept in buckets by the highest bit their cost differs from it in
     // (a radix heap): far cheaper than a binary heap, and which of two
@@ -630,25 +632,7 @@ void AutoplayPitchMap::SearchRadix(int from) {
         if (c > cost_[cell]) continue;
         if (c > limit) break;
         if (cell == from) limit = c * kSearchBeyond + kSearchMargin;
-        unsigned links = links_[cell];
-        for (int dir = 0; dir < 8; ++dir) {
-            if (!(links & (1u << dir))) continue;
-            int n = cell + kDirZ[dir] * width_ + kDirX[dir];
-            bool diagonal = kDirX[dir] != 0 && kDirZ[dir] != 0;
-            float nc = c + (diagonal ? 1.4142f : 1.0f) * 0.5f * (step[n] + step[cell]);
-            if (nc < cost_[n]) {
-                cost_[n] = nc;
-                push(nc, n);
-            }
-        }
-        for (int k = jumpsToStart_[cell]; k < jumpsToStart_[cell + 1]; ++k) {
-            const Jump& jump = jumps_[jumpsTo_[k]];
-            float nc = c + jump.length + kJumpPenalty + step[jump.from];
-            if (nc < cost_[jump.from]) {
-                cost_[jump.from] = nc;
-                push(nc, jump.from);
-            }
-        }
+        Relax(cell, c, push);
     }
 }
 

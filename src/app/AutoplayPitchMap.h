@@ -168,6 +168,9 @@ private:
     // The search over the step costs from the target cells; the bucket
     // queue is false (and leaves nothing) when a cost grows past what its
     // buckets tell apart, and the radix heap then searches instead.
+    // Offers a taken cell's cost to what leads to it, through `push`.
+    template <class Push>
+    void Relax(int cell, float c, Push& push);
     bool SearchBuckets(int from);
     void SearchRadix(int from);
     void ComputeClearance();
