@@ -452,6 +452,8 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
     void RemoveFromWorld(PhysicsBody* b);
     void DisconnectJoint(Joint* j, std::map<Joint*, JointRecord>::iterator it, bool keep);
     void DisconnectJointsOf(const PhysicsBody* b);
+    // Out of the world and its joints; where it stands in `bodies`.
+    std::vector<std::unique_ptr<PhysicsBody>>::iterator TakeOut(PhysicsBody* b);
     void DestroyBody(PhysicsBody* b);
     void KeepBody(PhysicsBody* b);
     std::unique_ptr<PhysicsBody> TakeKept(PhysicsBody* b);
@@ -663,21 +665,19 @@ void PhysicsWorld::Impl::DisconnectJointsOf(const PhysicsBody* b) {
     }
 }
 
-void PhysicsWorld::Impl::DestroyBody(PhysicsBody* b) {
-    Impl& w = *this;
-    w.DisconnectJointsOf(b);
-    w.RemoveFromWorld(b);
-    auto it = std::find_if(w.bodies.begin(), w.bodies.end(), [b](auto& p) { return p.get() == b; });
-    assert(it != w.bodies.end());
-    w.bodies.erase(it);
+std::vector<std::unique_ptr<PhysicsBody>>::iterator PhysicsWorld::Impl::TakeOut(PhysicsBody* b) {
+    DisconnectJointsOf(b);
+    RemoveFromWorld(b);
+    auto it = std::find_if(bodies.begin(), bodies.end(), [b](auto& p) { return p.get() == b; });
+    assert(it != bodies.end());
+    return it;
 }
+
+void PhysicsWorld::Impl::DestroyBody(PhysicsBody* b) { bodies.erase(TakeOut(b)); }
 
 void PhysicsWorld::Impl::KeepBody(PhysicsBody* b) {
     Impl& w = *this;
-    w.DisconnectJointsOf(b);
-    w.RemoveFromWorld(b);
-    auto it = std::find_if(w.bodies.begin(), w.bodies.end(), [b](auto& p) { return p.get() == b; });
-    assert(it != w.bodies.end());
+    auto it = w.TakeOut(b);
     b->keptSlot = static_cast<int>(w.kept.size());
     w.kept.push_back(std::move(*it));
     w.bodies.erase(it);
