@@ -165,12 +165,12 @@ private:
     float EdgeCost(int cell) const;
     static float HazardCost(const orvo::Vector3& p, const Hazard& h);
     void Solve(const std::vector<Hazard>& hazards, int from);
-    // The search over the step costs from the target cells; the bucket
-    // queue is false (and leaves nothing) when a cost grows past what its
-    // buckets tell apart, and the radix heap then searches instead.
     // Offers a taken cell's cost to what leads to it, through `push`.
     template <class Push>
     void Relax(int cell, float c, Push& push);
+    // The search over the step costs from the target cells; the bucket
+    // queue is false (and leaves nothing) when a cost grows past what its
+    // buckets tell apart, and the radix heap then searches instead.
     bool SearchBuckets(int from);
     void SearchRadix(int from);
     void ComputeClearance();
