@@ -328,7 +328,7 @@ void Copy(float* out, const Color& c) {
 int Quantize(float v) { return static_cast<int>(std::lround(v * 1000.0f)); }
 
 // The level of detail for a bounding radius of `pixels` on screen.
-int LodForPixels(float pixels) { return pixels > 48.0f ? 0 : pixels > 14.0f ? 1 : 2; }
+int LodForPixels(float pixels) { return pixels > 48.0f ? 0 : pixels > 14.0f ? 1 : pixels > 7.0f ? 2 : 3; }
 
 // A GL view matrix (looking down -z) from an orthonormal basis.
 Matrix4x4 ViewFromBasis(const Vector3& eye, const Vector3& side, const Vector3& up, const Vector3& forward) {
@@ -448,9 +448,9 @@ void MeshPass::MeshFor(const MeshRenderer& r, GpuMesh* lods[kLods], Matrix4x4& m
     enum Kind { kBox, kSphere, kCylinder, kCapsule, kPlane, kQuad, kGoal, kBoxSides };
     // Tessellations per level of detail: what a ball needs close up, then
     // what is enough a few dozen pixels across.
-    static constexpr int kSphereSegments[kLods][2] = {{28, 16}, {16, 10}, {10, 6}};
-    static constexpr int kCapsuleSegments[kLods][2] = {{18, 6}, {12, 4}, {8, 2}};
-    static constexpr int kCylinderSegments[kLods] = {24, 16, 10};
+    static constexpr int kSphereSegments[kLods][2] = {{28, 16}, {16, 10}, {10, 6}, {8, 4}};
+    static constexpr int kCapsuleSegments[kLods][2] = {{18, 6}, {12, 4}, {8, 2}, {6, 1}};
+    static constexpr int kCylinderSegments[kLods] = {24, 16, 10, 8};
     const std::string& m = r.mesh;
     space = 0;
     meshScale = Matrix4x4::identity();

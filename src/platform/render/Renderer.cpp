@@ -195,18 +195,21 @@ void Renderer::RenderFrame() {
     // filtered, with multisampling every camera up to the last that draws
     // meshes is multisampled (the UI's canvases over the world are not).
     int smoothAfter = -1;
-    // A multisampled frame is resolved straight into the window when it
-    // is shown there at its size: the shown frame is then drawn once, not
-    // copied again to present it. The world's debug lines need its depth,
-    // which only the offscreen frame keeps.
-    frameInWindow_ = kDirectToWindow && samples_ > 1 && !keepAlpha_ && window_.visible() && windowSingleSampled_ &&
-                     window_.drawableWidth() == width_ && window_.drawableHeight() == height_ && !(debug && focus);
-    const unsigned shown = frameInWindow_ ? 0 : resolveFbo_;
+    const bool smoothed = edgeFilter_ || samples_ > 1;
+    // The shown frame is drawn straight into the window when it is shown
+    // there at its size: resolved or filtered into it, or, without
+    // anti-aliasing, drawn there from the start. A copy of the whole frame
+    // to present it is a tenth of a software rasterizer's frame. The
+    // world's debug lines need its depth, which after a resolve or the
+    // filter only the offscreen frame keeps.
+    frameInWindow_ = kDirectToWindow && !keepAlpha_ && window_.visible() && windowSingleSampled_ &&
+                     window_.drawableWidth() == width_ && window_.drawableHeight() == height_ &&
+                     !(smoothed && debug && focus);
+    const unsigned shown = frameInWindow_ ? 0 : smoothed ? resolveFbo_ : drawFbo_;
     for (size_t i = 0; i < cameras.size(); ++i)
         if (edgeFilter_ ? !cameras[i]->orthographic : samples_ > 1 && meshes_->HasMeshesFor(*cameras[i]))
             smoothAfter = static_cast<int>(i);
-    const bool smoothed = edgeFilter_ || samples_ > 1;
-    glBindFramebuffer(GL_FRAMEBUFFER, smoothed && smoothAfter < 0 ? shown : drawFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, !smoothed || smoothAfter < 0 ? shown : drawFbo_);
     glViewport(0, 0, width_, height_);
     glDepthMask(GL_TRUE);
     // Every clear of the multisampled target is a pass over all its samples:
@@ -255,10 +258,13 @@ void Renderer::RenderFrame() {
         ProfileMark(kPassEffects);
         if (drewMeshes) earlierDepth = true;
         if (static_cast<int>(i) == smoothAfter && edgeFilter_) {
-            glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+            glBindFramebuffer(GL_FRAMEBUFFER, shown);
             glViewport(0, 0, width_, height_);
             edges_->Draw(frameTexture_, width_, height_, edgeIds_);
             glDepthMask(GL_TRUE);
+            // The offscreen frame shares the world's depth; the window's
+            // depth holds nothing of it, and a later camera's meshes clear it.
+            if (frameInWindow_) earlierDepth = true;
             ProfileMark(kPassEdges);
         } else if (static_cast<int>(i) == smoothAfter) {
             // The world's debug lines are drawn later against its depth.

@@ -77,7 +77,7 @@ private:
         float params2[4];  // pattern space (0 round, 1 plane xz, 2 quad xy), smoothness, world pattern, rim width
         float rim[4];      // rim colour, alpha its strength (0: no rim)
     };
-    static constexpr int kLods = 3;  // curved meshes come in three tessellations
+    static constexpr int kLods = 4;  // curved meshes come in four tessellations
     struct Item {
         GpuMesh* lods[kLods] = {};  // finest first; flat meshes repeat one mesh
         const Sprite* texture = nullptr;
