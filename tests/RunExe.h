@@ -10,8 +10,11 @@ struct ExeResult {
     std::string output;  // stdout and stderr together
 };
 
-inline ExeResult RunOrvo(const std::string& args) {
-    std::string cmd = std::string("env -u DISPLAY ORVO_CONTENT=") + ORVO_SOURCE_DIR + "/content " + ORVO_EXE + " " + args + " 2>&1";
+// `launcher` comes between the environment and the executable (variables
+// of its own, or a wrapper such as xvfb-run).
+inline ExeResult RunOrvo(const std::string& args, const std::string& launcher = "") {
+    std::string cmd = std::string("env -u DISPLAY ORVO_CONTENT=") + ORVO_SOURCE_DIR + "/content " + launcher + " " +
+                      ORVO_EXE + " " + args + " 2>&1";
     ExeResult r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;

@@ -3,7 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "RunExe.h"
 #include "TestEngine.h"
@@ -91,6 +94,58 @@ TEST(WindowedRunTest, HeadlessRunMakesNoGraphicsAndAWindowlessMachineFallsBackOn
     EXPECT_EQ(Count(windowless.output, "No window"), 1) << windowless.output;
     EXPECT_EQ(Count(windowless.output, "Graphics:"), 0) << windowless.output;
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "s.json"));
+}
+
+// A window's frame is drawn straight into the window (resolved or filtered
+// into it, or drawn there from the start), and read back from there: the
+// picture must be the one a headless run draws into its own frame. Frames
+// of a window follow the clock, so only what stands still is compared: the
+// top bar, and the pitch below the ball on average.
+TEST(WindowedRunTest, AWindowShowsTheFrameAHeadlessRunDrawsInEveryAntiAliasing) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    TempDir dir;
+    const std::string xvfb = "xvfb-run -a -s '-screen 0 720x1280x24'";
+    for (const char* mode : {"msaa4", "edge", "none"}) {
+        SCOPED_TRACE(mode);
+        const std::string env = std::string("ORVO_ANTIALIASING=") + mode + " ";
+        std::vector<uint8_t> pictures[2];
+        for (int windowed = 0; windowed < 2; ++windowed) {
+            auto png = dir.path() / (std::string(mode) + std::to_string(windowed) + ".png");
+            ExeResult r = RunOrvo(std::string(windowed ? "" : "--headless ") +
+                                      "--play-level 5 --seed 1 --frames 12 --screenshot-frame 10 --screenshot " +
+                                      png.string() + " --data-dir " + (dir.path() / png.stem()).string(),
+                                  env + (windowed ? xvfb : ""));
+            ASSERT_EQ(r.exitCode, 0) << r.output;
+            ASSERT_THAT(r.output, HasSubstr("Screenshot of frame 10 written")) << r.output;
+            if (windowed) ASSERT_THAT(r.output, HasSubstr("Graphics:")) << "no window was opened: " << r.output;
+            int w = 0, h = 0;
+            std::string error;
+            ASSERT_TRUE(orvo::PngFile::Read(png.string(), pictures[windowed], w, h, error)) << error;
+            ASSERT_EQ(w, 720);
+            ASSERT_EQ(h, 1280);
+        }
+        // The top bar stands still: the same pixels but for a few.
+        int differing = 0;
+        for (int y = 0; y < 130; ++y)
+            for (int x = 0; x < 720; ++x)
+                for (int c = 0; c < 3; ++c) {
+                    size_t i = (static_cast<size_t>(y) * 720 + x) * 4 + c;
+                    if (std::abs(pictures[0][i] - pictures[1][i]) > 8) {
+                        differing += 1;
+                        break;
+                    }
+                }
+        EXPECT_LT(differing, 720 * 130 / 100) << "the top bar";
+        // The pitch's bands move with the camera by a row or two: the same
+        // colour on average.
+        for (int c = 0; c < 3; ++c) {
+            double sum[2] = {0, 0};
+            for (int k = 0; k < 2; ++k)
+                for (int y = 560; y < 900; ++y)
+                    for (int x = 0; x < 720; ++x) sum[k] += pictures[k][(static_cast<size_t>(y) * 720 + x) * 4 + c];
+            EXPECT_NEAR(sum[0] / (340.0 * 720), sum[1] / (340.0 * 720), 4.0) << "the pitch, channel " << c;
+        }
+    }
 }
 
 }  // namespace
