@@ -291,10 +291,10 @@ class Layout:
                 obj("Grass", components=[
                     {"type": "MeshRenderer", "mesh": "plane", "size": r3((w, 1, d)), "color": r.color,
                      "pattern": "stripes", "patternColor": GRASS_STRIPE, "patternScale": 1 / STRIPE_PERIOD,
-                     "patternSpace": "world", "castShadows": False}]),
+                     "patternSpace": "world", "castShadows": False, "smoothness": 0}]),
                 # Its top lies under the turf: only the sides are drawn.
                 obj("Side", position=(0, -0.52, 0), components=[
-                    box_renderer((w, 1.0, d), GRASS_SIDE, mesh="boxSides", castShadows=False)]),
+                    box_renderer((w, 1.0, d), GRASS_SIDE, mesh="boxSides", castShadows=False, smoothness=0)]),
             ]))
         return obj("Pitch", children=pieces)
 
@@ -374,7 +374,7 @@ class Layout:
         x0, x1, z0, z1 = self.bounds()
         size = (x1 - x0 + 160, 0.2, z1 - z0 + 160)
         return obj("Surround", position=((x0 + x1) / 2, -12, (z0 + z1) / 2), components=[
-            box_renderer(size, GRASS_DARK, castShadows=False)])
+            box_renderer(size, GRASS_DARK, castShadows=False, smoothness=0)])
 
     def border(self):
         x0, x1, z0, z1 = self.bounds()
