@@ -373,8 +373,10 @@ class Layout:
     def surround(self):
         x0, x1, z0, z1 = self.bounds()
         size = (x1 - x0 + 160, 0.2, z1 - z0 + 160)
+        # Twelve metres down, no shadow reaches it where it shows; under the
+        # turf, where it is hidden, a multisampled frame shades it all the same.
         return obj("Surround", position=((x0 + x1) / 2, -12, (z0 + z1) / 2), components=[
-            box_renderer(size, GRASS_DARK, castShadows=False, smoothness=0)])
+            box_renderer(size, GRASS_DARK, castShadows=False, receiveShadows=False, smoothness=0)])
 
     def border(self):
         x0, x1, z0, z1 = self.bounds()
