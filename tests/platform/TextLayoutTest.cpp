@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "platform/GlyphAtlas.h"
 
@@ -90,6 +91,22 @@ TEST_F(TextLayoutTest, ChineseComesFromTheCjkFaceAndLatinFromDejaVu) {
     Lay("进", TextAnchor::MiddleCenter, 600);
     ASSERT_EQ(quads.size(), 1u);
     EXPECT_GT(quads[0].x1 - quads[0].x0, 20);  // a real glyph, not a blank
+}
+
+// The atlas's picture holds the rows glyphs were packed into, whole, and
+// not the rest of its square: that is what the renderer uploads.
+TEST_F(TextLayoutTest, TheAtlasHoldsEveryGlyphItPackedAndNoMoreRows) {
+    GlyphAtlas& atlas = GlyphAtlas::Shared();
+    Lay("The quick brown fox jumps over the lazy dog 0123456789 进球", TextAnchor::MiddleCenter, 600);
+    int lowest = 0;
+    for (char32_t c : std::u32string(U"The quick brown fox jumps over the lazy dog 0123456789 进球")) {
+        const AtlasGlyph& g = atlas.Glyph(TextFont::Regular, c);
+        lowest = std::max(lowest, g.y + g.height);
+    }
+    EXPECT_GE(atlas.rows(), lowest);
+    EXPECT_LT(atlas.rows(), GlyphAtlas::kSize / 2);
+    EXPECT_EQ(atlas.pixels().size(), static_cast<size_t>(atlas.rows()) * GlyphAtlas::kSize);
+    EXPECT_LE(atlas.dirtyBottom(), atlas.rows());
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ constexpr const char* kWenQuanYi = "fonts/WenQuanYiMicroHei";
 constexpr int kGap = 1;  // between glyphs, so that filtering never bleeds
 }  // namespace
 
-GlyphAtlas::GlyphAtlas() : pixels_(static_cast<size_t>(kSize) * kSize, 0) {}
+GlyphAtlas::GlyphAtlas() = default;
 GlyphAtlas::~GlyphAtlas() = default;
 
 GlyphAtlas& GlyphAtlas::Shared() {
@@ -108,6 +108,10 @@ const AtlasGlyph& GlyphAtlas::Glyph(TextFont style, uint32_t cp) {
                 Reset();
                 Reserve(bmp.width, bmp.height, x, y);
             }
+            // The picture holds the rows packed so far: most games need a
+            // few rows of glyphs, not the whole square.
+            const size_t rows = static_cast<size_t>(y + bmp.height);
+            if (pixels_.size() < rows * kSize) pixels_.resize(rows * kSize, 0);
             for (int row = 0; row < bmp.height; ++row)
                 std::memcpy(&pixels_[static_cast<size_t>(y + row) * kSize + x], &bmp.pixels[static_cast<size_t>(row) * bmp.width],
                             bmp.width);
@@ -141,11 +145,13 @@ bool GlyphAtlas::Reserve(int w, int h, int& x, int& y) {
 
 void GlyphAtlas::Reset() {
     glyphs_.clear();
+    // The rows keep their size, cleared: the next upload clears what the
+    // old glyphs left in the texture.
     std::fill(pixels_.begin(), pixels_.end(), 0);
     cursorX_ = cursorY_ = rowHeight_ = 0;
     generation_ += 1;
     dirtyTop_ = 0;
-    dirtyBottom_ = kSize;
+    dirtyBottom_ = rows();
 }
 
 }  // namespace orvo

@@ -124,11 +124,15 @@ void UIPass::UploadAtlas() {
     if (atlas.generation() == atlasGeneration_ && !atlas.dirty()) return;
     glBindTexture(GL_TEXTURE_2D, atlasTexture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // A new atlas is uploaded whole: the rows it holds, which cover every
+    // row an older one put glyphs in. No glyph lies below them, so the
+    // texture there is never read.
     bool whole = atlas.generation() != atlasGeneration_;
     int top = whole ? 0 : atlas.dirtyTop();
-    int bottom = whole ? GlyphAtlas::kSize : atlas.dirtyBottom();
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, GlyphAtlas::kSize, bottom - top, GL_RED, GL_UNSIGNED_BYTE,
-                    atlas.pixels().data() + static_cast<size_t>(top) * GlyphAtlas::kSize);
+    int bottom = std::min(whole ? GlyphAtlas::kSize : atlas.dirtyBottom(), atlas.rows());
+    if (bottom > top)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, GlyphAtlas::kSize, bottom - top, GL_RED, GL_UNSIGNED_BYTE,
+                        atlas.pixels().data() + static_cast<size_t>(top) * GlyphAtlas::kSize);
     atlas.MarkUploaded();
     atlasGeneration_ = atlas.generation();
 }

@@ -49,7 +49,10 @@ public:
     // The face file that draws a character ("" when none has it).
     std::string FaceFileFor(TextFont style, uint32_t codepoint);
 
+    // The rows packed so far (rows() of kSize pixels); the rest of the
+    // kSize square holds nothing yet.
     const std::vector<uint8_t>& pixels() const { return pixels_; }
+    int rows() const { return static_cast<int>(pixels_.size() / kSize); }
     int generation() const { return generation_; }
     // Rows [dirtyTop, dirtyBottom) changed since the last MarkUploaded.
     bool dirty() const { return dirtyBottom_ > dirtyTop_; }
