@@ -1525,7 +1525,7 @@ bool Live(const Ref<Collider>& c, const PhysicsWorld* world) {
 void AddBehaviours(GameObject* o, std::vector<Ref<Behaviour>>& out) {
     for (const auto& c : o->components())
         if (!c->pendingDestroy())
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) out.emplace_back(b);
+            if (Behaviour* b = c->AsBehaviour()) out.emplace_back(b);
 }
 
 Collision MakeCollision(const TouchRecord& rec, const StepPair* step, const std::vector<ContactPoint>& contacts,
