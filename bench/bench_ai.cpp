@@ -36,6 +36,7 @@
 #include "platform/GameObject.h"
 #include "platform/HingeJoint.h"
 #include "platform/Mathf.h"
+#include "platform/Physics.h"
 #include "platform/PhysicsBody.h"
 #include "platform/Rigidbody.h"
 #include "platform/Transform.h"
@@ -92,6 +93,13 @@ public:
 class BareWorld {
 public:
     explicit BareWorld(Game& game) {
+        // The game's world lets a running player that nothing comes near
+        // rest on paper: its Bullet poses stay behind its transforms for a
+        // few steps. A ray brings every body back to its transform, so the
+        // copies (and the offsets of the running parts below) start from
+        // where the game's bodies are, not from where one of them last was.
+        RaycastHit unused;
+        Physics::Raycast(Ray{Vector3(0, 1000, 0), Vector3(0, 1, 0)}, 1.0f, unused);
         world_.setGravity(btVector3(0, -9.81f, 0));
         world_.getPairCache()->setOverlapFilterCallback(&ownParts_);
         std::map<PhysicsBody*, btRigidBody*> copies;

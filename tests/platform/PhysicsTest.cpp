@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -472,6 +473,54 @@ TEST_F(PhysicsTest, InactiveObjectsLeaveTheSimulationAndComeBack) {
     ground->set_enabled(false);
     Step(60);
     EXPECT_LT(ball->transform()->position().y, -1.0f);
+}
+
+// Colliders are assigned their bodies when the world next flushes; between
+// two flushes they may come, go and come back any number of times (a level
+// change, a pooled object taken and handed back), and each must end with
+// the body its state calls for: one, or none once it is gone.
+TEST_F(PhysicsTest, CollidersComingAndGoingBeforeAFlushEndWithTheBodiesTheirStateCallsFor) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> steps;  // "<op> <box>": off, on, disable, enable, destroy
+        std::string withBodies;          // boxes holding a body after the flush
+    };
+    const Case cases[] = {
+        {"only added", {}, "ABC"},
+        {"one leaves", {"off A"}, "BC"},
+        {"back and forth", {"off A", "on A", "off B", "on B", "off B"}, "AC"},
+        {"disabled and enabled", {"disable C", "enable C", "disable A"}, "BC"},
+        {"destroyed while waiting", {"destroy B"}, "AC"},
+        {"gone and back, then destroyed", {"off C", "on C", "destroy C", "off A", "on A"}, "AB"},
+        {"all leave", {"off A", "off B", "off C"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::map<char, BoxCollider*> boxes;
+        for (char n : std::string("ABC"))
+            boxes[n] = Box(std::string(c.name) + n, {static_cast<float>(n - 'A') * 3.0f, 0, 0}, {1, 1, 1});
+        for (const std::string& step : c.steps) {
+            BoxCollider* box = boxes.at(step.back());
+            std::string op = step.substr(0, step.size() - 2);
+            if (op == "off") box->gameObject()->SetActive(false);
+            else if (op == "on") box->gameObject()->SetActive(true);
+            else if (op == "disable") box->set_enabled(false);
+            else if (op == "enable") box->set_enabled(true);
+            else if (op == "destroy") {
+                Object::DestroyImmediate(box->gameObject());
+                boxes.erase(step.back());
+            }
+        }
+        Step();
+        std::string held;
+        for (auto& [n, box] : boxes)
+            if (box->body() && box->body()->inWorld) held += n;
+        EXPECT_EQ(held, c.withBodies);
+        EXPECT_EQ(world()->bodyCount(), static_cast<int>(c.withBodies.size()));
+        for (auto& [n, box] : boxes) Object::DestroyImmediate(box->gameObject());
+        Step();
+        EXPECT_EQ(world()->bodyCount(), 0);
+    }
 }
 
 // A box with a ball on a child: one compound body.

@@ -98,7 +98,7 @@ void Scene::RegisterBehaviour(Behaviour* b) {
 }
 
 void Scene::OnComponentAttached(GameObject* owner, Component* c) {
-    if (auto* b = dynamic_cast<Behaviour*>(c)) RegisterBehaviour(b);
+    if (auto* b = c->AsBehaviour()) RegisterBehaviour(b);
     if (owner->inScene_ && owner->activeInHierarchy_) c->OnOwnerActivated();
 }
 
@@ -177,7 +177,7 @@ void Scene::DestroyTree(GameObject* obj) {
 
 void Scene::RemoveObject(GameObject* obj) {
     for (auto& c : obj->components_) {
-        auto* b = dynamic_cast<Behaviour*>(c.get());
+        auto* b = c->AsBehaviour();
         if (!b) continue;
         Forget(b);
     }
@@ -203,7 +203,7 @@ void Scene::FlushDestroys() {
             // Skip components whose object goes as a whole below.
             if (std::find(destroyQueue_.begin(), destroyQueue_.end(), owner) != destroyQueue_.end()) continue;
             c->OnComponentDestroyed();
-            if (auto* b = dynamic_cast<Behaviour*>(c)) {
+            if (auto* b = c->AsBehaviour()) {
                 Forget(b);
             }
             owner->RemoveComponentNow(c);

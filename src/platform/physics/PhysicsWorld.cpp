@@ -497,7 +497,7 @@ struct PhysicsWorld::Impl : public btOverlapFilterCallback {
     std::vector<Rigidbody*> rigidbodies;
     std::vector<Collider*> colliders;
     std::vector<Collider*> pendingAssign;
-    std::vector<Collider*> spareAssign;  // the buffer Flush swaps in
+    bool assigning = false;  // Flush is walking pendingAssign
     std::vector<Joint*> joints;
     std::map<Joint*, JointRecord> jointRecords;
     // Constraints of joints that let go (a body left, the joint left or
@@ -830,7 +830,9 @@ void PhysicsWorld::RemoveCollider(Collider* c, bool keep) {
     Impl& w = *impl_;
     w.DetachCollider(c, keep);
     std::erase(w.colliders, c);
-    std::erase(w.pendingAssign, c);
+    // While Flush walks the list its places hold: the entry is only blanked.
+    if (w.assigning) std::replace(w.pendingAssign.begin(), w.pendingAssign.end(), c, static_cast<Collider*>(nullptr));
+    else std::erase(w.pendingAssign, c);
     w.ErasePairsOf(c);
     c->world_ = nullptr;
 }
@@ -1062,15 +1064,18 @@ void PhysicsWorld::Flush() {
     // Building may disconnect joints, which asks for another pass.
     for (int pass = 0; w.dirty && pass < 4; ++pass) {
         w.dirty = false;
-        // The pass takes the list and leaves it a kept buffer: a level
-        // change assigns hundreds of colliders and should allocate nothing.
-        std::vector<Collider*> pending;
-        pending.swap(w.spareAssign);
-        pending.swap(w.pendingAssign);
-        for (Collider* c : pending)
-            if (c->world_ == this) w.AssignCollider(c);
-        pending.clear();
-        w.spareAssign.swap(pending);
+        // The colliders asked for before the pass are assigned and taken
+        // off the front of the list; any asked for meanwhile wait for the
+        // next pass. One list, keeping its capacity: a level change assigns
+        // hundreds of colliders and should allocate nothing (two buffers
+        // taking turns would each have to grow to the largest batch, and
+        // which one a batch met would depend on how many passes ran before).
+        const size_t asked = w.pendingAssign.size();
+        w.assigning = true;
+        for (size_t i = 0; i < asked; ++i)
+            if (Collider* c = w.pendingAssign[i]; c && c->world_ == this) w.AssignCollider(c);
+        w.assigning = false;
+        w.pendingAssign.erase(w.pendingAssign.begin(), w.pendingAssign.begin() + static_cast<std::ptrdiff_t>(asked));
         for (size_t i = 0; i < w.bodies.size(); ++i) {
             PhysicsBody* b = w.bodies[i].get();
             if (b->needsBuild) w.BuildBody(b, gravity_);
@@ -1520,7 +1525,7 @@ bool Live(const Ref<Collider>& c, const PhysicsWorld* world) {
 void AddBehaviours(GameObject* o, std::vector<Ref<Behaviour>>& out) {
     for (const auto& c : o->components())
         if (!c->pendingDestroy())
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) out.emplace_back(b);
+            if (Behaviour* b = c->AsBehaviour()) out.emplace_back(b);
 }
 
 Collision MakeCollision(const TouchRecord& rec, const StepPair* step, const std::vector<ContactPoint>& contacts,

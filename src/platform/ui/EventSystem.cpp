@@ -19,7 +19,7 @@ template <class H>
 H* HandlerOn(GameObject* obj) {
     for (auto& c : obj->components()) {
         if (c->pendingDestroy()) continue;
-        auto* b = dynamic_cast<Behaviour*>(c.get());
+        Behaviour* b = c->AsBehaviour();
         if (b && !b->isActiveAndEnabled()) continue;
         if (auto* h = dynamic_cast<H*>(c.get())) return h;
     }

@@ -54,6 +54,7 @@ public:
     void StopAllCoroutines();
 
     const char* TypeName() const override { return "Behaviour"; }
+    Behaviour* AsBehaviour() final { return this; }
 
 protected:
     void OnOwnerActivated() override;

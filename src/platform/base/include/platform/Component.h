@@ -7,6 +7,7 @@
 
 namespace orvo {
 
+class Behaviour;
 class GameObject;
 class Transform;
 class ComponentReader;
@@ -28,6 +29,11 @@ public:
 
     // The type name used in content files.
     virtual const char* TypeName() const { return "Component"; }
+
+    // This component as a behaviour, or null: one call where a dynamic_cast
+    // would search the type's bases (the physics asks it for every component
+    // of both objects of every contact, in every step).
+    virtual Behaviour* AsBehaviour() { return nullptr; }
 
     // Reads the component's settings from a template. Unknown settings are
     // ignored; a wrong type is a content error naming file and JSON path.
