@@ -448,8 +448,8 @@ void MeshPass::MeshFor(const MeshRenderer& r, GpuMesh* lods[kLods], Matrix4x4& m
     enum Kind { kBox, kSphere, kCylinder, kCapsule, kPlane, kQuad, kGoal, kBoxSides };
     // Tessellations per level of detail: what a ball needs close up, then
     // what is enough a few dozen pixels across.
-    static constexpr int kSphereSegments[kLods][2] = {{28, 16}, {16, 10}, {10, 6}, {8, 4}};
-    static constexpr int kCapsuleSegments[kLods][2] = {{18, 6}, {12, 4}, {8, 2}, {6, 1}};
+    static constexpr int kSphereSegments[kLods][2] = {{28, 16}, {16, 10}, {10, 6}, {10, 6}};
+    static constexpr int kCapsuleSegments[kLods][2] = {{18, 6}, {12, 4}, {8, 2}, {6, 2}};
     static constexpr int kCylinderSegments[kLods] = {24, 16, 10, 8};
     const std::string& m = r.mesh;
     space = 0;
