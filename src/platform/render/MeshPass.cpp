@@ -497,18 +497,13 @@ void MeshPass::MeshFor(const MeshRenderer& r, GpuMesh* lods[kLods], Matrix4x4& m
             lods[lod] = lods[0];
             continue;
         }
-        // A level as fine as the one before is that mesh (one batch, not two).
-        const bool asBefore =
-            lod > 0 && (kind == kSphere ? kSphereSegments[lod][0] == kSphereSegments[lod - 1][0] &&
-                                              kSphereSegments[lod][1] == kSphereSegments[lod - 1][1]
-                        : kind == kCapsule ? kCapsuleSegments[lod][0] == kCapsuleSegments[lod - 1][0] &&
-                                                 kCapsuleSegments[lod][1] == kCapsuleSegments[lod - 1][1]
-                                           : kCylinderSegments[lod] == kCylinderSegments[lod - 1]);
-        if (asBefore) {
-            lods[lod] = lods[lod - 1];
-            continue;
-        }
-        MeshKey key{kind, a, b, c * kLods + lod};
+        // Curved meshes are cached by their tessellation, so levels of
+        // detail as fine as one another share a mesh (one batch, not two).
+        const int tessellation = kind == kSphere    ? kSphereSegments[lod][0] * 100 + kSphereSegments[lod][1]
+                                 : kind == kCapsule ? kCapsuleSegments[lod][0] * 100 + kCapsuleSegments[lod][1]
+                                 : kind == kCylinder ? kCylinderSegments[lod]
+                                                     : lod;
+        MeshKey key{kind, a, b, c * kLods + tessellation};
         GpuMesh* mesh = Cached(key);
         if (!mesh) {
             switch (kind) {
