@@ -92,8 +92,13 @@ void main() {
     mat4 model = mat4(iM0, iM1, iM2, iM3);
     vec4 world = model * vec4(aPos, 1.0);
     mat3 m3 = mat3(model);
-    mat3 nm = abs(determinant(m3)) > 1e-9 ? transpose(inverse(m3)) : m3;
-    vNormal = nm * aNormal;
+    // The cofactors (three cross products) are the inverse transpose times
+    // the determinant: normals need only its direction, and its sign keeps
+    // mirrored meshes facing out. A full inverse for every vertex was the
+    // dearest part of this shader.
+    vec3 c0 = cross(m3[1], m3[2]);
+    float det = dot(m3[0], c0);
+    vNormal = abs(det) > 1e-9 ? mat3(c0, cross(m3[2], m3[0]), cross(m3[0], m3[1])) * (aNormal * sign(det)) : m3 * aNormal;
     vWorld = world.xyz;
     // Patterns lie on the mesh or in the world: the choice is made here
     // once a vertex, so each pixel interpolates one point, not both.
