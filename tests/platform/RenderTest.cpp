@@ -362,6 +362,65 @@ namespace {
 
 class PatternRenderTest : public OffscreenRenderFixture {};
 
+class LineRenderTest : public OffscreenRenderFixture {};
+
+// A line on the pitch far away is narrower than a pixel. Drawn as it is, it
+// shows only where it crosses pixel centres: dashes with gaps between them.
+// Each column it crosses must take the share of a pixel the line covers
+// there, whether the frame is multisampled, not, or edge-filtered.
+TEST_F(LineRenderTest, AFarLineCoversEachColumnItCrossesByItsWidth) {
+    GameObject* root = Resources::Instantiate("Prefabs/Render/FarLine");
+    ASSERT_NE(root, nullptr);
+    game_.Frames(1);
+    Camera* camera = Camera::main();
+    Transform* line = root->transform()->Find("Line");
+    auto screen = [&](const Vector3& local) { return camera->WorldToScreenPoint(line->TransformPoint(local)); };
+    // Its outline across the width at its middle: from the near bottom edge
+    // to the far top edge (the box is 0.3 deep and 0.02 high).
+    const float width = std::abs(screen({0, 0.01f, 0.15f}).y - screen({0, -0.01f, -0.15f}).y);
+    ASSERT_GT(width, 0.2f);
+    ASSERT_LT(width, 0.8f) << "the line must be thinner than a pixel here";
+    const Vector3 a = screen({-12, 0, 0}), b = screen({12, 0, 0});
+    ASSERT_GT(std::abs(b.y - a.y), 4.0f) << "slanted, so that it crosses rows of pixels";
+
+    struct Case {
+        const char* name;
+        int samples;
+        bool edgeFilter;
+    };
+    for (const Case& c : {Case{"no anti-aliasing", 0, false}, Case{"edge filter", 0, true}, Case{"4x MSAA", 4, false}}) {
+        SCOPED_TRACE(c.name);
+        RendererSettings rs;
+        rs.msaaSamples = c.samples;
+        rs.edgeFilter = c.edgeFilter;
+        std::string error;
+        auto r = Renderer::Create(*window_, rs, error);
+        ASSERT_TRUE(r) << error;
+        r->RenderFrame();
+        Frame f;
+        ASSERT_TRUE(r->ReadPixels(f.rgba, f.width, f.height));
+        const float ground = f.Luma(static_cast<int>(a.x), static_cast<int>(a.y) - 10);
+        const float white = 255.0f;
+        float least = 1e9f, most = 0, sum = 0;
+        int columns = 0;
+        for (int x = static_cast<int>(std::min(a.x, b.x)) + 1; x < static_cast<int>(std::max(a.x, b.x)); ++x) {
+            const float y = a.y + (b.y - a.y) * (static_cast<float>(x) + 0.5f - a.x) / (b.x - a.x);
+            float covered = 0;
+            for (int row = static_cast<int>(y) - 4; row <= static_cast<int>(y) + 4; ++row)
+                covered += std::max(0.0f, f.Luma(x, row) - ground) / (white - ground);
+            least = std::min(least, covered);
+            most = std::max(most, covered);
+            sum += covered;
+            ++columns;
+        }
+        ASSERT_GT(columns, 100);
+        if (std::getenv("ORVO_LINE_TEST_PNG")) r->SavePng(std::string(std::getenv("ORVO_LINE_TEST_PNG")) + c.name + ".png");
+        EXPECT_GT(least, 0.5f * width) << "a column the line crosses shows (almost) nothing of it";
+        EXPECT_LT(most, 1.5f * width + 0.1f) << "a column shows the line whole, wider than it is";
+        EXPECT_NEAR(sum / static_cast<float>(columns), width, 0.2f * width) << "on average, its true width";
+    }
+}
+
 TEST_F(PatternRenderTest, EachBallPatternMarksTheBallDifferently) {
     GameObject* root = Resources::Instantiate("Prefabs/Render/Patterns");
     ASSERT_NE(root, nullptr);

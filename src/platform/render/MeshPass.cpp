@@ -76,6 +76,11 @@ uniform float uNormalOffset;
 uniform float uIdBase;
 flat out float vEdgeId;
 #endif
+#if THIN
+uniform vec2 uViewport;
+out vec2 vThin;
+out float vThinW;
+#endif
 out vec3 vWorld;
 out vec3 vNormal;
 out vec3 vPattern;
@@ -90,8 +95,48 @@ flat out vec4 vParams2;
 flat out vec4 vRim;
 void main() {
     mat4 model = mat4(iM0, iM1, iM2, iM3);
-    vec4 world = model * vec4(aPos, 1.0);
     mat3 m3 = mat3(model);
+    vec3 pos = aPos;
+#if THIN
+    // A line far away is thinner than a pixel and would fall between pixel
+    // centres. It is widened to at least a pixel on screen, plus half a
+    // pixel each side, and each pixel takes the share of it that the line
+    // truly covers (as wires are drawn). It widens across its flat side,
+    // on the ground it lies on: widened on screen alone, the half nearer
+    // the eye would sink behind that ground. All measured in pixels, level
+    // with this vertex along the line's long axis.
+    {
+        vec3 len = vec3(length(m3[0]), length(m3[1]), length(m3[2]));
+        int ax = len.x >= len.y && len.x >= len.z ? 0 : (len.y >= len.z ? 1 : 2);
+        int u = ax == 0 ? 1 : 0;
+        int v = ax == 2 ? 1 : 2;
+        int wide = len[u] >= len[v] ? u : v;
+        int thick = wide == u ? v : u;
+        vec3 onAxis = vec3(0.0);
+        onAxis[ax] = aPos[ax];
+        vec4 c = uViewProj * (model * vec4(onAxis, 1.0));
+        vec2 halfPx = 0.5 * uViewport;
+        // How a world direction at c moves on screen, in pixels (times c.w squared).
+        vec4 dAlong = uViewProj * vec4(m3[ax], 0.0);
+        vec4 dWide = uViewProj * vec4(m3[wide] * 0.5, 0.0);
+        vec4 dThick = uViewProj * vec4(m3[thick] * 0.5, 0.0);
+        vec2 along = (dAlong.xy * c.w - c.xy * dAlong.w) * halfPx;
+        vec2 dir = dot(along, along) > 1e-12 ? normalize(along) : vec2(1.0, 0.0);
+        vec2 across = vec2(-dir.y, dir.x);
+        float invW2 = 1.0 / (c.w * c.w);
+        float pw = abs(dot(across, (dWide.xy * c.w - c.xy * dWide.w) * halfPx)) * invW2;
+        float pt = abs(dot(across, (dThick.xy * c.w - c.xy * dThick.w) * halfPx)) * invW2;
+        float halfWidth = max(pw + pt, 1e-3);
+        float grow = clamp((max(halfWidth, 0.5) + 0.5 - pt) / max(pw, 1e-4), 1.0, 64.0);
+        pos[wide] *= grow;
+        vec4 p = uViewProj * (model * vec4(pos, 1.0));
+        float off = dot((p.xy / p.w - c.xy / c.w) * halfPx, across);
+        // Both in screen space: interpolated as x * w over w.
+        vThin = vec2(off, halfWidth) * p.w;
+        vThinW = p.w;
+    }
+#endif
+    vec4 world = model * vec4(pos, 1.0);
     // The cofactors (three cross products) are the inverse transpose times
     // the determinant: normals need only its direction, and its sign keeps
     // mirrored meshes facing out. A full inverse for every vertex was the
@@ -141,6 +186,10 @@ flat in vec4 vParams2;
 flat in vec4 vRim;
 #if EDGE_ID
 flat in float vEdgeId;
+#endif
+#if THIN
+in vec2 vThin;
+in float vThinW;
 #endif
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
@@ -290,7 +339,14 @@ void main() {
 #endif
     fragColor = vec4(colour, id / 255.0);
 #else
-    fragColor = vec4(colour, base.a);
+    float alpha = base.a;
+#if THIN
+    // The share of this pixel (a box one pixel wide) that the line's
+    // width covers: whole inside a wide line, at most its width in a thin one.
+    vec2 t = vThin / vThinW;
+    alpha *= clamp(min(t.x + 0.5, t.y) - max(t.x - 0.5, -t.y), 0.0, 1.0);
+#endif
+    fragColor = vec4(colour, alpha);
 #endif
 }
 )";
@@ -332,6 +388,16 @@ void Copy(float* out, const Color& c) {
 
 int Quantize(float v) { return static_cast<int>(std::lround(v * 1000.0f)); }
 
+// A box (of unit size before `model`) far longer than it is wide, and
+// narrow: a line painted on the pitch.
+bool IsLine(const Matrix4x4& model) {
+    float len[3] = {Vector3(model.m[0], model.m[1], model.m[2]).magnitude(),
+                    Vector3(model.m[4], model.m[5], model.m[6]).magnitude(),
+                    Vector3(model.m[8], model.m[9], model.m[10]).magnitude()};
+    std::sort(len, len + 3);
+    return len[2] >= 8.0f * len[1] && len[1] <= 0.5f;
+}
+
 // The level of detail for a bounding radius of `pixels` on screen.
 int LodForPixels(float pixels) { return pixels > 48.0f ? 0 : pixels > 14.0f ? 1 : pixels > 7.0f ? 2 : 3; }
 
@@ -365,6 +431,7 @@ std::string MeshPass::VariantDefines(uint32_t variant) {
     d += "#define SPECULAR " + std::string(variant & kVariantSpecular ? "1" : "0") + "\n";
     d += "#define RIM " + std::string(variant & kVariantRim ? "1" : "0") + "\n";
     d += "#define EDGE_ID " + std::string(variant & kVariantEdgeId ? "1" : "0") + "\n";
+    d += "#define THIN " + std::string(variant & kVariantThin ? "1" : "0") + "\n";
     return d;
 }
 
@@ -459,7 +526,7 @@ void MeshPass::MeshFor(const MeshRenderer& r, GpuMesh* lods[kLods], Matrix4x4& m
     const std::string& m = r.mesh;
     space = 0;
     meshScale = Matrix4x4::identity();
-    unitRadius = 0.8660254f;  // half the diagonal of the unit cube
+    unitRadius = 0.8660254f;  // halfPx the diagonal of the unit cube
     int kind = kBox;
     int a = 0, b = 0, c = 0;
     if (m == "sphere") {
@@ -559,6 +626,8 @@ void MeshPass::Collect() {
         if (r->rimColor.a > 0.0f) item.variant |= kVariantRim;
         if (item.lods[0]->hasNet) item.variant |= kVariantNet;
         if (item.texture) item.variant |= kVariantTextured;
+        if (thinLines_ && !item.texture && !item.transparent && r->mesh == "box" && IsLine(model))
+            item.variant |= kVariantThin;
         item.instance.params[0] = static_cast<float>(r->pattern);
         item.instance.params[1] = r->patternScale;
         item.instance.params[2] = r->lit ? 1.0f : 0.0f;
@@ -586,7 +655,8 @@ void MeshPass::BuildBatches(Keep keep, LodFor lodFor, bool byTexture) {
         // The shadow casters differ only in whether they cut out the net.
         uint32_t variant = byTexture ? item.variant : item.variant & kVariantNet;
         if (!shadowsActive_) variant &= ~kVariantShadowed;
-        if (edgeIds_ && byTexture && !transparent) variant |= kVariantEdgeId;
+        // Lines blend by their coverage and leave the filter's name at 0.
+        if (edgeIds_ && byTexture && !transparent && !(variant & kVariantThin)) variant |= kVariantEdgeId;
         uint64_t key = (static_cast<uint64_t>(transparent) << 63) | (static_cast<uint64_t>(variant & 0x1fff) << 50) |
                        (static_cast<uint64_t>(mesh->id & 0x3ffff) << 32) | (textureId & 0xffffffffull);
         order_.emplace_back(key, i);
@@ -610,9 +680,12 @@ void MeshPass::BuildBatches(Keep keep, LodFor lodFor, bool byTexture) {
     // as the game's cameras see the pitch, what stands higher hides what
     // lies below it (the turf hides the top of the box it lies on), and
     // pixels hidden by what was drawn before are not shaded at all. The
-    // see-through ones keep their order after them.
+    // lines, blended over what lies beneath them, and then the see-through
+    // ones keep their order after them.
     if (byTexture) {
-        auto solidEnd = std::stable_partition(batches_.begin(), batches_.end(), [](const Batch& b) { return !b.transparent; });
+        auto solidEnd = std::stable_partition(batches_.begin(), batches_.end(), [](const Batch& b) {
+            return !b.transparent && !(b.variant & kVariantThin);
+        });
         std::stable_sort(batches_.begin(), solidEnd, [](const Batch& x, const Batch& y) { return x.lowest > y.lowest; });
     }
 }
@@ -777,6 +850,7 @@ void MeshPass::UseProgram(ShaderProgram& p, bool material) {
     glUniform3f(p.Uniform("uCameraPos"), eye_.x, eye_.y, eye_.z);
     glUniform1i(p.Uniform("uShadowMap"), 1);
     glUniform1i(p.Uniform("uTex"), 0);
+    glUniform2f(p.Uniform("uViewport"), viewport_[0], viewport_[1]);
 }
 
 void MeshPass::DrawBatches(RenderStats& stats, bool material, TextureCache* textures) {
@@ -793,9 +867,12 @@ void MeshPass::DrawBatches(RenderStats& stats, bool material, TextureCache* text
         }
         if (!program) continue;
         if (material) {
-            if (b.transparent) {
+            const bool line = (b.variant & kVariantThin) != 0;
+            if (b.transparent || line) {
                 glEnable(GL_BLEND);
-                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                // A line's pixels are smooth already: named 0, the edge filter leaves them be.
+                if (line && edgeIds_) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ZERO);
+                else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
                 glDepthMask(GL_FALSE);
             } else {
                 glDisable(GL_BLEND);
@@ -859,6 +936,8 @@ bool MeshPass::Draw(const Camera& camera, TextureCache& textures, RenderStats& s
     UploadInstances(scratch_);
 
     eye_ = eye;
+    viewport_[0] = camera.pixelWidth();
+    viewport_[1] = camera.pixelHeight();
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glActiveTexture(GL_TEXTURE0);

@@ -61,6 +61,8 @@ bool Renderer::Init(const RendererSettings& settings, std::string& error) {
     // Pictures that keep their alpha cannot lend it to the filter.
     edgeIds_ = edgeFilter_ && !keepAlpha_;
     meshes_->SetEdgeIds(edgeIds_);
+    // Without samples of its own a pixel sees a line only where it crosses its centre.
+    meshes_->SetThinLines(samples_ <= 1);
     effects_ = std::make_unique<EffectPass>();
     ui_ = std::make_unique<UIPass>();
     debug_ = std::make_unique<DebugDrawPass>();

@@ -55,6 +55,12 @@ public:
     // net's cords) into the frame's alpha instead of their opacity, for
     // the edge filter. Off by default.
     void SetEdgeIds(bool on) { edgeIds_ = on; }
+    // On: boxes much longer than they are wide (the lines on the pitch)
+    // are drawn as anti-aliased lines at least a pixel wide, blended by
+    // the share of each pixel they cover. For frames without
+    // multisampling, where a line thinner than a pixel would break up.
+    // Off by default.
+    void SetThinLines(bool on) { thinLines_ = on; }
 
     const Matrix4x4& lightViewProjection() const { return lightViewProj_; }
     bool shadowsActive() const { return shadowsActive_; }
@@ -65,9 +71,9 @@ private:
     // the low bits, then the features.
     static constexpr uint32_t kVariantPattern = 7, kVariantLit = 8, kVariantShadowed = 16, kVariantSpecular = 32,
                               kVariantRim = 64, kVariantNet = 128, kVariantTextured = 256,
-                              kVariantEdgeId = 512;
+                              kVariantEdgeId = 512, kVariantThin = 1024;
     static constexpr uint32_t kVariantAll = 2 | kVariantLit | kVariantShadowed | kVariantSpecular | kVariantRim |
-                                            kVariantNet | kVariantTextured | kVariantEdgeId;
+                                            kVariantNet | kVariantTextured | kVariantEdgeId | kVariantThin;
     struct Instance {
         float model[16];
         float color[4];
@@ -128,6 +134,8 @@ private:
     Vector3 eye_;
     int shadowMapSize_ = kShadowMapSize;
     bool edgeIds_ = false;
+    bool thinLines_ = false;
+    float viewport_[2] = {1, 1};  // the drawing camera's size in pixels
     std::map<MeshKey, std::unique_ptr<GpuMesh>> meshes_;
     std::vector<Item> items_;
     std::vector<Instance> scratch_;
