@@ -93,5 +93,43 @@ TEST(MeshGeometryTest, GoalOpensTowardsMinusZWithTheNetBehind) {
     EXPECT_TRUE(g.doubleSided);
 }
 
+// A far post is drawn at least a pixel wide by growing it round its axis:
+// each vertex on a bar's side names that axis and radius, and lies that
+// radius out from it. Nothing else may grow: not the net, not a bar's ends.
+TEST(MeshGeometryTest, GoalBarsKnowTheirAxisAndNothingElseGrows) {
+    MeshGeometry g = MeshGeometry::Goal(7.32f, 2.44f, 2.0f);
+    int sides = 0, fixed = 0;
+    for (const MeshVertex& v : g.vertices) {
+        if (v.net > 0.5f) {
+            EXPECT_LT(v.barRadius, 0.0f) << "the net";
+            ++fixed;
+            continue;
+        }
+        ASSERT_NE(v.barRadius, 0.0f) << "every vertex of a goal is on a bar or must not grow";
+        if (v.barRadius < 0) {
+            ++fixed;
+            continue;
+        }
+        ++sides;
+        EXPECT_NEAR(v.barAxis.magnitude(), 1.0f, 1e-4f);
+        EXPECT_NEAR(Vector3::Dot(v.normal, v.barAxis), 0.0f, 1e-4f) << "the side faces away from the axis";
+        // Back along the normal by the radius lands on the axis: for the
+        // posts (upright) at x = ±3.66, z = 0; for the crossbar at the top.
+        const Vector3 onAxis = v.position - v.normal * v.barRadius;
+        if (v.barRadius < 0.05f) continue;  // the thinner frame behind
+        if (std::abs(v.barAxis.y) > 0.99f) {
+            EXPECT_NEAR(std::abs(onAxis.x), 3.66f, 1e-4f);
+            EXPECT_NEAR(onAxis.z, 0.0f, 1e-4f);
+        } else {
+            EXPECT_NEAR(std::abs(v.barAxis.x), 1.0f, 1e-4f) << "the crossbar";
+            EXPECT_NEAR(onAxis.y, 2.44f, 1e-4f);
+            EXPECT_NEAR(onAxis.z, 0.0f, 1e-4f);
+        }
+    }
+    EXPECT_GT(sides, 0);
+    EXPECT_GT(fixed, 0);
+    for (const MeshVertex& v : MeshGeometry::Box().vertices) EXPECT_EQ(v.barRadius, 0.0f) << "a box grows as a line";
+}
+
 }  // namespace
 }  // namespace orvo

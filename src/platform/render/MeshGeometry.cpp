@@ -11,8 +11,9 @@ namespace {
 constexpr float kTau = 2 * Mathf::PI;
 }
 
-uint32_t MeshGeometry::Add(const Vector3& p, const Vector3& n, const Vector2& uv, float net) {
-    vertices.push_back({p, n, uv, net});
+uint32_t MeshGeometry::Add(const Vector3& p, const Vector3& n, const Vector2& uv, float net, const Vector3& barAxis,
+                           float barRadius) {
+    vertices.push_back({p, n, uv, net, barAxis, barRadius});
     return static_cast<uint32_t>(vertices.size() - 1);
 }
 
@@ -163,8 +164,8 @@ void MeshGeometry::AddBar(const Vector3& from, const Vector3& to, float radius, 
         float phi = kTau * static_cast<float>(j) / static_cast<float>(segments);
         Vector3 n = side * std::cos(phi) + other * std::sin(phi);
         float u = static_cast<float>(j) / segments;
-        Add(a0 + n * radius, n, {u, 0});
-        Add(a1 + n * radius, n, {u, 1});
+        Add(a0 + n * radius, n, {u, 0}, 0, axis, radius);
+        Add(a1 + n * radius, n, {u, 1}, 0, axis, radius);
     }
     for (int j = 0; j < segments; ++j) {
         uint32_t a = first + 2 * j;
@@ -173,11 +174,11 @@ void MeshGeometry::AddBar(const Vector3& from, const Vector3& to, float radius, 
     for (int end = 0; end < 2; ++end) {
         Vector3 n = end == 0 ? -axis : axis;
         Vector3 c = end == 0 ? a0 : a1;
-        uint32_t centre = Add(c, n, {0.5f, 0.5f});
+        uint32_t centre = Add(c, n, {0.5f, 0.5f}, 0, axis, -1);
         uint32_t ring = static_cast<uint32_t>(vertices.size());
         for (int j = 0; j <= segments; ++j) {
             float phi = kTau * static_cast<float>(j) / static_cast<float>(segments);
-            Add(c + (side * std::cos(phi) + other * std::sin(phi)) * radius, n, {0.5f, 0.5f});
+            Add(c + (side * std::cos(phi) + other * std::sin(phi)) * radius, n, {0.5f, 0.5f}, 0, axis, -1);
         }
         for (int j = 0; j < segments; ++j) AddTriangle(centre, ring + j, ring + j + 1);
     }
@@ -187,10 +188,10 @@ void MeshGeometry::AddNetPanel(const Vector3& origin, const Vector3& edgeU, cons
     // UVs in metres: the shader draws cords at a fixed spacing whatever the goal's size.
     Vector3 n = Vector3::Cross(edgeU, edgeV).normalized();
     float lu = edgeU.magnitude(), lv = edgeV.magnitude();
-    uint32_t a = Add(origin, n, {0, 0}, 1);
-    uint32_t b = Add(origin + edgeU, n, {lu, 0}, 1);
-    uint32_t c = Add(origin + edgeU + edgeV, n, {lu, lv}, 1);
-    uint32_t d = Add(origin + edgeV, n, {0, lv}, 1);
+    uint32_t a = Add(origin, n, {0, 0}, 1, {}, -1);
+    uint32_t b = Add(origin + edgeU, n, {lu, 0}, 1, {}, -1);
+    uint32_t c = Add(origin + edgeU + edgeV, n, {lu, lv}, 1, {}, -1);
+    uint32_t d = Add(origin + edgeV, n, {0, lv}, 1, {}, -1);
     AddQuad(a, b, c, d);
 }
 

@@ -69,6 +69,7 @@ layout(location = 10) in vec4 iPatternColor;
 layout(location = 11) in vec4 iParams;
 layout(location = 12) in vec4 iParams2;
 layout(location = 13) in vec4 iRim;
+layout(location = 14) in vec4 aBar;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform float uNormalOffset;
@@ -98,37 +99,60 @@ void main() {
     mat3 m3 = mat3(model);
     vec3 pos = aPos;
 #if THIN
-    // A line far away is thinner than a pixel and would fall between pixel
-    // centres. It is widened to at least a pixel on screen, plus half a
-    // pixel each side, and each pixel takes the share of it that the line
-    // truly covers (as wires are drawn). It widens across its flat side,
-    // on the ground it lies on: widened on screen alone, the half nearer
-    // the eye would sink behind that ground. All measured in pixels, level
-    // with this vertex along the line's long axis.
-    {
-        vec3 len = vec3(length(m3[0]), length(m3[1]), length(m3[2]));
-        int ax = len.x >= len.y && len.x >= len.z ? 0 : (len.y >= len.z ? 1 : 2);
-        int u = ax == 0 ? 1 : 0;
-        int v = ax == 2 ? 1 : 2;
-        int wide = len[u] >= len[v] ? u : v;
-        int thick = wide == u ? v : u;
-        vec3 onAxis = vec3(0.0);
-        onAxis[ax] = aPos[ax];
-        vec4 c = uViewProj * (model * vec4(onAxis, 1.0));
+    // A line on the pitch or a goal's post far away is thinner than a pixel
+    // and would fall between pixel centres. It is widened to at least a
+    // pixel on screen, plus half a pixel each side, and each pixel takes
+    // the share of it that the line truly covers (as wires are drawn). A
+    // line widens across its flat side, on the ground it lies on (widened
+    // on screen alone, its half nearer the eye would sink behind that
+    // ground); a post grows round its axis. All measured in pixels, level
+    // with this vertex along the axis.
+    vThin = vec2(0.0, 1e3);  // whole: a part that is never widened (the net)
+    vThinW = 1.0;
+    if (aBar.w >= 0.0) {
         vec2 halfPx = 0.5 * uViewport;
-        // How a world direction at c moves on screen, in pixels (times c.w squared).
-        vec4 dAlong = uViewProj * vec4(m3[ax], 0.0);
-        vec4 dWide = uViewProj * vec4(m3[wide] * 0.5, 0.0);
-        vec4 dThick = uViewProj * vec4(m3[thick] * 0.5, 0.0);
+        vec3 axisDir, axisPoint, e1, e2;
+        int wide = 0;
+        if (aBar.w > 0.0) {
+            axisDir = aBar.xyz;
+            axisPoint = aPos - aNormal * aBar.w;
+            e1 = aNormal * aBar.w;
+            e2 = cross(axisDir, aNormal) * aBar.w;
+        } else {
+            // A box: the long axis is the line's, the wider of the others its flat side.
+            vec3 len = vec3(length(m3[0]), length(m3[1]), length(m3[2]));
+            int ax = len.x >= len.y && len.x >= len.z ? 0 : (len.y >= len.z ? 1 : 2);
+            int u = ax == 0 ? 1 : 0;
+            int v = ax == 2 ? 1 : 2;
+            wide = len[u] >= len[v] ? u : v;
+            axisDir = vec3(0.0);
+            axisDir[ax] = 1.0;
+            axisPoint = vec3(0.0);
+            axisPoint[ax] = aPos[ax];
+            e1 = vec3(0.0);
+            e1[wide] = 0.5;
+            e2 = vec3(0.0);
+            e2[u + v - wide] = 0.5;
+        }
+        vec4 c = uViewProj * (model * vec4(axisPoint, 1.0));
+        // How a direction at c moves on screen, in pixels (times c.w squared).
+        vec4 dAlong = uViewProj * vec4(m3 * axisDir, 0.0);
+        vec4 d1 = uViewProj * vec4(m3 * e1, 0.0);
+        vec4 d2 = uViewProj * vec4(m3 * e2, 0.0);
         vec2 along = (dAlong.xy * c.w - c.xy * dAlong.w) * halfPx;
         vec2 dir = dot(along, along) > 1e-12 ? normalize(along) : vec2(1.0, 0.0);
         vec2 across = vec2(-dir.y, dir.x);
         float invW2 = 1.0 / (c.w * c.w);
-        float pw = abs(dot(across, (dWide.xy * c.w - c.xy * dWide.w) * halfPx)) * invW2;
-        float pt = abs(dot(across, (dThick.xy * c.w - c.xy * dThick.w) * halfPx)) * invW2;
-        float halfWidth = max(pw + pt, 1e-3);
-        float grow = clamp((max(halfWidth, 0.5) + 0.5 - pt) / max(pw, 1e-4), 1.0, 64.0);
-        pos[wide] *= grow;
+        float p1 = abs(dot(across, (d1.xy * c.w - c.xy * d1.w) * halfPx)) * invW2;
+        float p2 = abs(dot(across, (d2.xy * c.w - c.xy * d2.w) * halfPx)) * invW2;
+        // A box's outline spans both half-sides; a round bar's, the length of their sum.
+        float halfWidth = max(aBar.w > 0.0 ? length(vec2(p1, p2)) : p1 + p2, 1e-3);
+        float target = max(halfWidth, 0.5) + 0.5;
+        if (aBar.w > 0.0) {
+            pos = axisPoint + (aPos - axisPoint) * (target / halfWidth);
+        } else {
+            pos[wide] *= clamp((target - p2) / max(p1, 1e-4), 1.0, 64.0);
+        }
         vec4 p = uViewProj * (model * vec4(pos, 1.0));
         float off = dot((p.xy / p.w - c.xy / c.w) * halfPx, across);
         // Both in screen space: interpolated as x * w over w.
@@ -484,6 +508,9 @@ bool MeshPass::Init(std::string& error) {
     return true;
 }
 
+// A bar's axis and radius go to the shader as one vec4.
+static_assert(offsetof(MeshVertex, barRadius) == offsetof(MeshVertex, barAxis) + 3 * sizeof(float));
+
 MeshPass::GpuMesh* MeshPass::Upload(const MeshKey& key, const MeshGeometry& g) {
     auto mesh = std::make_unique<GpuMesh>();
     mesh->id = nextMeshId_++;
@@ -494,7 +521,8 @@ MeshPass::GpuMesh* MeshPass::Upload(const MeshKey& key, const MeshGeometry& g) {
                        {{0, 3, offsetof(MeshVertex, position)},
                         {1, 3, offsetof(MeshVertex, normal)},
                         {2, 2, offsetof(MeshVertex, uv)},
-                        {3, 1, offsetof(MeshVertex, net)}},
+                        {3, 1, offsetof(MeshVertex, net)},
+                        {14, 4, offsetof(MeshVertex, barAxis)}},
                        true);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.vertices.size() * sizeof(MeshVertex)), g.vertices.data(),
                  GL_STATIC_DRAW);
@@ -626,7 +654,8 @@ void MeshPass::Collect() {
         if (r->rimColor.a > 0.0f) item.variant |= kVariantRim;
         if (item.lods[0]->hasNet) item.variant |= kVariantNet;
         if (item.texture) item.variant |= kVariantTextured;
-        if (thinLines_ && !item.texture && !item.transparent && r->mesh == "box" && IsLine(model))
+        if (thinLines_ && !item.texture && !item.transparent &&
+            ((r->mesh == "box" && IsLine(model)) || r->mesh == "goal"))
             item.variant |= kVariantThin;
         item.instance.params[0] = static_cast<float>(r->pattern);
         item.instance.params[1] = r->patternScale;
@@ -873,7 +902,9 @@ void MeshPass::DrawBatches(RenderStats& stats, bool material, TextureCache* text
                 // A line's pixels are smooth already: named 0, the edge filter leaves them be.
                 if (line && edgeIds_) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ZERO);
                 else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-                glDepthMask(GL_FALSE);
+                // Lines and posts stand in front of what comes after them (a
+                // line passing behind a post).
+                glDepthMask(line ? GL_TRUE : GL_FALSE);
             } else {
                 glDisable(GL_BLEND);
                 glDepthMask(GL_TRUE);

@@ -20,6 +20,12 @@ struct MeshVertex {
     Vector3 normal;
     Vector2 uv;
     float net = 0;  // 1 on the goal's net: drawn as a see-through mesh of cords
+    // On the side of a bar (a goal's post): its axis and radius, so that a
+    // far bar can be drawn at least a pixel wide. A radius of 0 marks
+    // vertices of no bar, -1 those that must never be widened (a bar's end
+    // caps, the net).
+    Vector3 barAxis;
+    float barRadius = 0;
 };
 
 class MeshGeometry {
@@ -46,7 +52,8 @@ public:
     void Bounds(Vector3& min, Vector3& max) const;
 
 private:
-    uint32_t Add(const Vector3& p, const Vector3& n, const Vector2& uv, float net = 0);
+    uint32_t Add(const Vector3& p, const Vector3& n, const Vector2& uv, float net = 0, const Vector3& barAxis = {},
+                 float barRadius = 0);
     void AddTriangle(uint32_t a, uint32_t b, uint32_t c);
     void AddQuad(uint32_t a, uint32_t b, uint32_t c, uint32_t d);
     // An open or closed tube between two points (used for posts and bars).
