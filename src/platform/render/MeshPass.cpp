@@ -554,7 +554,7 @@ void MeshPass::MeshFor(const MeshRenderer& r, GpuMesh* lods[kLods], Matrix4x4& m
     const std::string& m = r.mesh;
     space = 0;
     meshScale = Matrix4x4::identity();
-    unitRadius = 0.8660254f;  // halfPx the diagonal of the unit cube
+    unitRadius = 0.8660254f;  // half the diagonal of the unit cube
     int kind = kBox;
     int a = 0, b = 0, c = 0;
     if (m == "sphere") {

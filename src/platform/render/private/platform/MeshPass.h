@@ -56,10 +56,10 @@ public:
     // the edge filter. Off by default.
     void SetEdgeIds(bool on) { edgeIds_ = on; }
     // On: boxes much longer than they are wide (the lines on the pitch)
-    // are drawn as anti-aliased lines at least a pixel wide, blended by
-    // the share of each pixel they cover. For frames without
-    // multisampling, where a line thinner than a pixel would break up.
-    // Off by default.
+    // and the goals' posts and bars are drawn as anti-aliased lines at
+    // least a pixel wide, blended by the share of each pixel they cover.
+    // For frames without multisampling, where a line thinner than a pixel
+    // would break up. Off by default.
     void SetThinLines(bool on) { thinLines_ = on; }
 
     const Matrix4x4& lightViewProjection() const { return lightViewProj_; }
