@@ -26,6 +26,7 @@ struct MeshPass::GpuMesh {
     GLsizei indexCount = 0;
     bool doubleSided = false;
     bool hasNet = false;  // some of its triangles are net cords
+    bool hasBars = false;  // some of its vertices lie on a bar's side (a goal's posts)
 };
 
 namespace {
@@ -517,6 +518,8 @@ MeshPass::GpuMesh* MeshPass::Upload(const MeshKey& key, const MeshGeometry& g) {
     mesh->indexCount = static_cast<GLsizei>(g.indices.size());
     mesh->doubleSided = g.doubleSided;
     mesh->hasNet = std::any_of(g.vertices.begin(), g.vertices.end(), [](const MeshVertex& v) { return v.net > 0.5f; });
+    mesh->hasBars =
+        std::any_of(g.vertices.begin(), g.vertices.end(), [](const MeshVertex& v) { return v.barRadius > 0.0f; });
     mesh->array.Create(sizeof(MeshVertex),
                        {{0, 3, offsetof(MeshVertex, position)},
                         {1, 3, offsetof(MeshVertex, normal)},
@@ -655,7 +658,7 @@ void MeshPass::Collect() {
         if (item.lods[0]->hasNet) item.variant |= kVariantNet;
         if (item.texture) item.variant |= kVariantTextured;
         if (thinLines_ && !item.texture && !item.transparent &&
-            ((r->mesh == "box" && IsLine(model)) || r->mesh == "goal"))
+            ((r->mesh == "box" && IsLine(model)) || item.lods[0]->hasBars))
             item.variant |= kVariantThin;
         item.instance.params[0] = static_cast<float>(r->pattern);
         item.instance.params[1] = r->patternScale;
